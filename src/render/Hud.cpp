@@ -1,0 +1,5 @@
+// PLACEHOLDER: replaced by the real implementation of this concern.
+#include "QuillfernGame.hpp"
+
+
+void QuillfernGame::renderHud(kelvo::Renderer2D&) const {}
