@@ -1,4 +1,7 @@
-// Font.cpp — PLACEHOLDER font: only the replacement box, replaced by the full glyph table.
+// Font.cpp — UTF-8 decoding and the metrics of the built-in font.
+//
+// Decoding never reads past the end of the text: a malformed or truncated sequence becomes
+// one U+FFFD, which the font draws as its replacement box. No state; any thread.
 #include "common/Font.hpp"
 
 #include "kelvo/Renderer2D.hpp"
@@ -6,32 +9,67 @@
 namespace kelvo::detail {
 
 namespace {
-constexpr std::array<Glyph, 1> glyphs{{{0, {0x1F, 0x11, 0x11, 0x11, 0x11, 0x11, 0x1F}}}};
+
+constexpr char32_t replacementCharacter = 0xFFFD;
+constexpr char32_t largestCodepoint = 0x10FFFF;
+constexpr char32_t firstSurrogate = 0xD800;
+constexpr char32_t lastSurrogate = 0xDFFF;
+
+// What a lead byte says about its sequence; continuations 0 marks a byte no sequence starts with.
+struct Lead {
+    int continuations = 0;
+    char32_t payload = 0;
+    char32_t smallest = 0; // anything below is an overlong encoding
+};
+
+Lead classifyLead(unsigned char byte) {
+    if ((byte & 0xE0) == 0xC0) {
+        return {1, byte & 0x1Fu, 0x80};
+    }
+    if ((byte & 0xF0) == 0xE0) {
+        return {2, byte & 0x0Fu, 0x800};
+    }
+    if ((byte & 0xF8) == 0xF0) {
+        return {3, byte & 0x07u, 0x10000};
+    }
+    return {};
+}
+
+bool isContinuation(char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+bool isScalarValue(char32_t codepoint) {
+    return codepoint <= largestCodepoint && (codepoint < firstSurrogate || codepoint > lastSurrogate);
+}
+
 } // namespace
 
-std::span<const Glyph> fontGlyphs() {
-    return glyphs;
-}
-
-std::size_t glyphIndex(char32_t) {
-    return glyphs.size() - 1;
-}
-
-bool hasGlyph(char32_t) {
-    return false;
-}
-
 char32_t nextCodepoint(std::string_view text, std::size_t& pos) {
+    if (pos >= text.size()) {
+        return replacementCharacter;
+    }
     const auto byte = static_cast<unsigned char>(text[pos++]);
     if (byte < 0x80) {
         return byte;
     }
-    int extra = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : byte >= 0xC0 ? 1 : 0;
-    char32_t cp = byte & (0x3F >> extra);
-    for (; extra > 0 && pos < text.size(); --extra) {
-        cp = (cp << 6) | (static_cast<unsigned char>(text[pos++]) & 0x3F);
+    const Lead lead = classifyLead(byte);
+    if (lead.continuations == 0) {
+        return replacementCharacter;
     }
-    return cp;
+    char32_t codepoint = lead.payload;
+    for (int i = 0; i < lead.continuations; ++i) {
+        // A missing continuation ends the broken sequence here; the byte that interrupted it
+        // is decoded afresh by the next call.
+        if (pos >= text.size() || !isContinuation(text[pos])) {
+            return replacementCharacter;
+        }
+        codepoint = (codepoint << 6) | (static_cast<unsigned char>(text[pos++]) & 0x3Fu);
+    }
+    if (codepoint < lead.smallest || !isScalarValue(codepoint)) {
+        return replacementCharacter;
+    }
+    return codepoint;
 }
 
 std::size_t codepointCount(std::string_view text) {
