@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(build-essential cmake pkg-config libsdl2-dev libgl-dev libpng-dev
-          libgtest-dev libgmock-dev libbenchmark-dev clang
+          libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev
           xvfb xauth x11-utils imagemagick xdotool)
 
 missing=()

@@ -14,3 +14,8 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLFERN_SANITIZE=
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan -j "$jobs" --output-on-failure --label-exclude "long|xvfb"
+
+# A short run of the settings reader's fuzz target (clang's libFuzzer).
+cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLFERN_BENCHMARKS=OFF
+cmake --build build-fuzz -j "$jobs" --target settings_reader_fuzz
+ctest --test-dir build-fuzz --output-on-failure -R settings_reader_fuzz

@@ -1,6 +1,139 @@
-// PLACEHOLDER: replaced by the real implementation of this concern.
+// SettingsFile.cpp — where the settings file lives, its checksummed format, and the start-up
+// read with its migration from the older location.
+//
+// A save writes a temporary file beside the target and renames it into place, so a crash or a
+// full disk during a save leaves the previous file whole.
 #include "QuillfernGame.hpp"
 
+#include "settings/Percent.hpp"
+#include "settings/SettingsReader.hpp"
 
-void QuillfernGame::loadSettings() {}
-void QuillfernGame::saveSettings() const {}
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace {
+
+// Keys of the checksum: files written by this game, and by the game's earlier name.
+constexpr std::string_view currentPrefix = "quillfern-settings-v1";
+constexpr std::string_view legacyPrefix = "kelvo-survivor-settings-v1";
+static_assert(currentPrefix.size() == 21 && legacyPrefix.size() == 26);
+
+std::string environmentValue(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+std::filesystem::path configRoot() {
+    if (const std::string xdg = environmentValue("XDG_CONFIG_HOME"); !xdg.empty()) {
+        return xdg;
+    }
+    if (const std::string home = environmentValue("HOME"); !home.empty()) {
+        return std::filesystem::path(home) / ".config";
+    }
+    return {};
+}
+
+std::filesystem::path settingsPath() {
+    const std::filesystem::path root = configRoot();
+    return root.empty() ? std::filesystem::path("quillfern-settings.cfg") : root / "quillfern" / "settings.cfg";
+}
+
+std::filesystem::path legacySettingsPath() {
+    const std::filesystem::path root = configRoot();
+    return root.empty() ? std::filesystem::path("kelvo-survivor-settings.cfg")
+                        : root / "kelvo-survivor" / "settings.cfg";
+}
+
+std::string settingsPayload(float music, float effects, bool fullscreen, bool russian) {
+    std::ostringstream payload;
+    payload << "version=1\n"
+            << "music=" << settings::wholePercent(music) << '\n'
+            << "effects=" << settings::wholePercent(effects) << '\n'
+            << "fullscreen=" << (fullscreen ? 1 : 0) << '\n'
+            << "russian=" << (russian ? 1 : 0) << '\n';
+    return payload.str();
+}
+
+// 32-bit FNV-1a over the prefix and then the payload.
+std::uint32_t settingsChecksum(std::string_view prefix, std::string_view payload) {
+    std::uint32_t hash = 2166136261u;
+    for (std::string_view part : {prefix, payload}) {
+        for (const char c : part) {
+            hash ^= static_cast<unsigned char>(c);
+            hash *= 16777619u;
+        }
+    }
+    return hash;
+}
+
+std::string checksumLine(std::uint32_t checksum) {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%08x", static_cast<unsigned>(checksum));
+    return std::string("checksum=") + hex + "\n";
+}
+
+} // namespace
+
+void QuillfernGame::saveSettings() const {
+    const std::filesystem::path path = settingsPath();
+    std::error_code ignored;
+    if (path.has_parent_path()) {
+        std::filesystem::create_directories(path.parent_path(), ignored);
+    }
+    std::filesystem::path temporary = path;
+    temporary += ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::out | std::ios::trunc);
+        if (!out.is_open()) {
+            return;
+        }
+        const std::string payload = settingsPayload(musicVolume, effectsVolume, fullscreen, russian);
+        out << payload << checksumLine(settingsChecksum(currentPrefix, payload));
+        out.close();
+        if (out.fail()) {
+            std::filesystem::remove(temporary, ignored);
+            return;
+        }
+    }
+    std::filesystem::rename(temporary, path, ignored);
+    if (ignored) {
+        std::filesystem::remove(temporary, ignored);
+    }
+}
+
+void QuillfernGame::loadSettings() {
+    std::ifstream in(settingsPath());
+    bool fromLegacy = false;
+    if (!in.is_open()) {
+        in.open(legacySettingsPath());
+        if (!in.is_open()) {
+            saveSettings();
+            return;
+        }
+        fromLegacy = true;
+    }
+    const settings::StoredValues stored = settings::readStoredValues(in);
+    if (settings::usable(stored)) {
+        const float music = static_cast<float>(stored.music) / 100.0f;
+        const float effects = static_cast<float>(stored.effects) / 100.0f;
+        const std::string payload = settingsPayload(music, effects, stored.fullscreen == 1, stored.russian == 1);
+        const std::uint32_t expected = settingsChecksum(fromLegacy ? legacyPrefix : currentPrefix, payload);
+        if (expected == stored.checksum) {
+            musicVolume = music;
+            effectsVolume = effects;
+            fullscreen = stored.fullscreen == 1;
+            russian = stored.russian == 1;
+            if (fromLegacy) {
+                saveSettings();
+            }
+            return;
+        }
+    }
+    saveSettings();
+}
