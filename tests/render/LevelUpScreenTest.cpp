@@ -1,0 +1,172 @@
+// LevelUpScreenTest.cpp — the level-up cards and the reroll button as the renderer records them.
+#include "support/GameAccess.hpp"
+
+#include "kelvo/headless/Headless.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using kelvo::headless::DrawCall;
+using kelvo::headless::DrawKind;
+
+constexpr kelvo::Color muted{0.42f, 0.5f, 0.62f, 1.0f};
+constexpr kelvo::Color selected{1.0f, 0.78f, 0.25f, 1.0f};
+constexpr kelvo::Color danger{1.0f, 0.25f, 0.32f, 1.0f};
+constexpr kelvo::Color idleBody{0.08f, 0.12f, 0.19f, 1.0f};
+
+void expectColor(kelvo::Color actual, kelvo::Color expected) {
+    EXPECT_FLOAT_EQ(actual.r, expected.r);
+    EXPECT_FLOAT_EQ(actual.g, expected.g);
+    EXPECT_FLOAT_EQ(actual.b, expected.b);
+    EXPECT_FLOAT_EQ(actual.a, expected.a);
+}
+
+class LevelUpScreenTest : public ::testing::Test {
+protected:
+    QuillfernGame game;
+    QuillfernGameTestAccess a{game};
+    kelvo::headless::RecordingRenderer rec;
+
+    const std::vector<DrawCall>& draw() {
+        rec.clear();
+        game.renderLevelUp(rec.renderer());
+        return rec.calls();
+    }
+
+    // The calls placed at (x, y), in drawing order.
+    std::vector<DrawCall> callsAt(float x, float y) {
+        std::vector<DrawCall> found;
+        for (const DrawCall& call : draw()) {
+            if (call.x == x && call.y == y) {
+                found.push_back(call);
+            }
+        }
+        return found;
+    }
+
+    DrawCall rerollPanel() {
+        const std::vector<DrawCall> found = callsAt(0.0f, -0.52f);
+        EXPECT_EQ(found.size(), 1u);
+        return found.empty() ? DrawCall{} : found.front();
+    }
+
+    DrawCall rerollText() {
+        const std::vector<DrawCall> found = callsAt(0.0f, -0.49f);
+        EXPECT_EQ(found.size(), 1u);
+        return found.empty() ? DrawCall{} : found.front();
+    }
+
+    DrawCall goldLine() {
+        const std::vector<DrawCall> found = callsAt(0.0f, -0.58f);
+        EXPECT_EQ(found.size(), 1u);
+        return found.empty() ? DrawCall{} : found.front();
+    }
+};
+
+TEST_F(LevelUpScreenTest, OpaqueBackdropTitleAndHint) {
+    const std::vector<DrawCall>& calls = draw();
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(calls[0].kind, DrawKind::Quad);
+    EXPECT_FLOAT_EQ(calls[0].width, 3.6f);
+    EXPECT_FLOAT_EQ(calls[0].height, 2.0f);
+    expectColor(calls[0].color, {0.025f, 0.035f, 0.06f, 1.0f});
+    EXPECT_EQ(calls[1].text, "LEVEL UP");
+    EXPECT_FLOAT_EQ(calls[1].size, 0.028f);
+    EXPECT_EQ(calls[2].text, "WORLD PAUSED  TAKE YOUR TIME");
+    EXPECT_EQ(calls.back().text, "ARROWS CHOOSE  DOWN REROLL  ENTER CONFIRM");
+    EXPECT_FLOAT_EQ(calls.back().size, 0.008f);
+
+    a.russian() = true;
+    const std::vector<DrawCall>& russian = draw();
+    EXPECT_EQ(russian[1].text, "НОВЫЙ УРОВЕНЬ");
+    EXPECT_EQ(russian[2].text, "МИР НА ПАУЗЕ  ДУМАЙТЕ СПОКОЙНО");
+    EXPECT_EQ(russian.back().text, "СТРЕЛКИ ВЫБОР  ВНИЗ ОБНОВИТЬ  ENTER ПОДТВЕРДИТЬ");
+    EXPECT_FLOAT_EQ(russian.back().size, 0.007f);
+}
+
+TEST_F(LevelUpScreenTest, RerollColourFollowsThePrice) {
+    struct Case {
+        int gold;
+        int rerollsUsed;
+        int selection;
+        std::string text;
+        kelvo::Color textColor;
+        kelvo::Color panelColor;
+        std::string goldText;
+        kelvo::Color goldColor;
+    };
+    const std::vector<Case> cases{
+        {9, 0, 0, "REROLL 10 GOLD", muted, idleBody, "YOU HAVE 9", danger},
+        {9, 0, 3, "> REROLL 10 GOLD <", danger, {0.24f, 0.06f, 0.0768f, 1.0f}, "YOU HAVE 9", danger},
+        {10, 0, 1, "REROLL 10 GOLD", muted, idleBody, "YOU HAVE 10", selected},
+        {10, 0, 3, "> REROLL 10 GOLD <", selected, {0.24f, 0.1872f, 0.06f, 1.0f}, "YOU HAVE 10", selected},
+        {25, 2, 3, "> REROLL 30 GOLD <", danger, {0.24f, 0.06f, 0.0768f, 1.0f}, "YOU HAVE 25", danger},
+        {30, 2, 2, "REROLL 30 GOLD", muted, idleBody, "YOU HAVE 30", selected},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text + " with " + std::to_string(c.gold));
+        a.gold() = c.gold;
+        a.rerollsUsed() = c.rerollsUsed;
+        a.levelUpSelection() = c.selection;
+        const DrawCall panel = rerollPanel();
+        EXPECT_FLOAT_EQ(panel.width, 0.94f);
+        EXPECT_FLOAT_EQ(panel.height, 0.12f);
+        expectColor(panel.color, c.panelColor);
+        const DrawCall button = rerollText();
+        EXPECT_EQ(button.text, c.text);
+        EXPECT_FLOAT_EQ(button.size, 0.008f);
+        expectColor(button.color, c.textColor);
+        const DrawCall goldText = goldLine();
+        EXPECT_EQ(goldText.text, c.goldText);
+        EXPECT_FLOAT_EQ(goldText.size, 0.006f);
+        expectColor(goldText.color, c.goldColor);
+    }
+    a.russian() = true;
+    EXPECT_EQ(rerollText().text, "ОБНОВИТЬ 30 ЗОЛОТА");
+    EXPECT_FLOAT_EQ(rerollText().size, 0.0075f);
+    EXPECT_EQ(goldLine().text, "У ВАС 30");
+}
+
+TEST_F(LevelUpScreenTest, CardsStandSideBySideWithTheirIcons) {
+    a.upgradeChoices() = {{{QuillfernGame::Upgrade::Pierce, QuillfernGame::UpgradeRarity::Common},
+                           {QuillfernGame::Upgrade::Regeneration, QuillfernGame::UpgradeRarity::Rare},
+                           {QuillfernGame::Upgrade::MoveSpeed, QuillfernGame::UpgradeRarity::Epic}}};
+    a.levelUpSelection() = 3;
+    const std::vector<const kelvo::Texture2D*> icons{&a.pierceIcon(), &a.regenerationIcon(), &a.moveSpeedIcon()};
+    const std::vector<float> xs{-0.68f, 0.0f, 0.68f};
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        SCOPED_TRACE(i);
+        const std::vector<DrawCall> body = callsAt(xs[i], -0.04f);
+        ASSERT_EQ(body.size(), 1u);
+        EXPECT_FLOAT_EQ(body[0].width, 0.56f);
+        EXPECT_FLOAT_EQ(body[0].height, 0.62f);
+        expectColor(body[0].color, idleBody);
+        const std::vector<DrawCall> icon = callsAt(xs[i], 0.15f);
+        ASSERT_EQ(icon.size(), 2u);
+        EXPECT_EQ(icon[0].kind, DrawKind::Quad);
+        EXPECT_FLOAT_EQ(icon[0].width, 0.18f);
+        EXPECT_EQ(icon[1].kind, DrawKind::Sprite);
+        EXPECT_EQ(icon[1].texture, icons[i]);
+        EXPECT_FLOAT_EQ(icon[1].width, 0.14f);
+        expectColor(icon[1].color, {0.72f, 0.76f, 0.84f, 1.0f});
+        EXPECT_TRUE(callsAt(xs[i], -0.3f).empty());
+    }
+}
+
+TEST_F(LevelUpScreenTest, SelectedCardCarriesTheMark) {
+    a.levelUpSelection() = 1;
+    const std::vector<DrawCall> mark = callsAt(0.0f, -0.3f);
+    ASSERT_EQ(mark.size(), 1u);
+    EXPECT_EQ(mark[0].text, "> SELECT <");
+    EXPECT_FLOAT_EQ(mark[0].size, 0.008f);
+    expectColor(callsAt(0.0f, 0.15f)[1].color, {1.0f, 1.0f, 1.0f, 1.0f});
+    EXPECT_TRUE(callsAt(-0.68f, -0.3f).empty());
+    a.russian() = true;
+    EXPECT_EQ(callsAt(0.0f, -0.3f)[0].text, "> ВЫБРАТЬ <");
+}
+
+} // namespace
