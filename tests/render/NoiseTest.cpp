@@ -1,0 +1,72 @@
+// NoiseTest.cpp — the lattice hash and the value noise behind the procedural ground.
+#include "render/Noise.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+using drawing::latticeHash;
+using drawing::smoothNoise;
+
+float corner(std::int32_t i, std::int32_t j, std::uint32_t seed) {
+    return static_cast<float>(latticeHash(i, j, seed) & 0xFFFFu) / 65535.0f;
+}
+
+TEST(NoiseTest, LatticePointsGiveTheirCornerValue) {
+    EXPECT_EQ(smoothNoise(0.0f, 0.0f, 701), 53391.0f / 65535.0f);
+    EXPECT_EQ(smoothNoise(0.0f, 4.0f, 719), 39608.0f / 65535.0f);
+    EXPECT_EQ(smoothNoise(0.0f, 4.0f, 719), 0.60437936f);
+    EXPECT_EQ(smoothNoise(-3.0f, 7.0f, 743), corner(-3, 7, 743));
+}
+
+TEST(NoiseTest, GroundHashOfTheOriginIsAMultipleOf23) {
+    EXPECT_EQ(latticeHash(0, 0, 41) % 23u, 0u);
+}
+
+TEST(NoiseTest, OnlySegmentsOneAndThreeOfMinusThreeToThreeHoldAClearing) {
+    for (std::int32_t s = -3; s <= 3; ++s) {
+        EXPECT_EQ(latticeHash(s, 0, 809) % 3u == 0u, s == 1 || s == 3) << s;
+    }
+}
+
+TEST(NoiseTest, NegativeCoordinatesFloorIntoTheCellBelow) {
+    // Halfway across the cell from -1 to 0, smoothstep gives exactly one half.
+    const float left = corner(-1, 2, 701);
+    const float right = corner(0, 2, 701);
+    const float value = smoothNoise(-0.5f, 2.0f, 701);
+    EXPECT_FLOAT_EQ(value, left + 0.5f * (right - left));
+    EXPECT_GE(value, std::min(left, right));
+    EXPECT_LE(value, std::max(left, right));
+}
+
+TEST(NoiseTest, OnALatticeRowStaysBetweenTheCornersOfItsCell) {
+    for (std::uint32_t seed : {701u, 719u, 743u}) {
+        for (int step = -3000; step <= 3000; ++step) {
+            const float x = static_cast<float>(step) * 0.0137f;
+            const auto i = static_cast<std::int32_t>(std::floor(x));
+            const float a = corner(i, 4, seed);
+            const float b = corner(i + 1, 4, seed);
+            const float value = smoothNoise(x, 4.0f, seed);
+            EXPECT_GE(value, std::min(a, b)) << x;
+            EXPECT_LE(value, std::max(a, b)) << x;
+        }
+    }
+}
+
+TEST(NoiseTest, StaysInsideTheUnitRangeAndIsContinuous) {
+    for (std::uint32_t seed : {701u, 719u, 743u}) {
+        for (int step = -400; step <= 400; ++step) {
+            const float value = smoothNoise(static_cast<float>(step) * 0.0137f, static_cast<float>(step) * 0.031f, seed);
+            EXPECT_GE(value, 0.0f);
+            EXPECT_LE(value, 1.0f);
+        }
+        // Approaching a lattice column from below lands on the value at the column.
+        EXPECT_NEAR(smoothNoise(2.9999f, 0.5f, seed), smoothNoise(3.0f, 0.5f, seed), 1e-3f);
+    }
+}
+
+} // namespace

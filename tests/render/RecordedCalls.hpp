@@ -1,0 +1,70 @@
+// RecordedCalls.hpp — small helpers for reading the headless renderer's recorded calls.
+#pragma once
+
+#include "kelvo/headless/Headless.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace recorded {
+
+using kelvo::headless::DrawCall;
+using kelvo::headless::DrawKind;
+
+inline bool sameColor(kelvo::Color a, kelvo::Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+inline bool sameCall(const DrawCall& a, const DrawCall& b) {
+    return a.kind == b.kind && a.texture == b.texture && a.x == b.x && a.y == b.y && a.width == b.width &&
+           a.height == b.height && sameColor(a.color, b.color) && a.text == b.text && a.size == b.size &&
+           a.centered == b.centered;
+}
+
+inline void expectSameCalls(const std::vector<DrawCall>& actual, const std::vector<DrawCall>& expected) {
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < actual.size(); ++i) {
+        EXPECT_TRUE(sameCall(actual[i], expected[i])) << "call " << i;
+    }
+}
+
+inline void expectColor(kelvo::Color actual, kelvo::Color expected) {
+    EXPECT_TRUE(sameColor(actual, expected)) << "(" << actual.r << ", " << actual.g << ", " << actual.b << ", "
+                                             << actual.a << ")";
+}
+
+inline void expectQuad(const DrawCall& call, float x, float y, float width, float height, kelvo::Color color) {
+    EXPECT_EQ(call.kind, DrawKind::Quad);
+    EXPECT_EQ(call.x, x);
+    EXPECT_EQ(call.y, y);
+    EXPECT_EQ(call.width, width);
+    EXPECT_EQ(call.height, height);
+    expectColor(call.color, color);
+}
+
+inline void expectSprite(const DrawCall& call, const kelvo::Texture2D& texture, float x, float y, float width,
+                         float height, kelvo::Color tint) {
+    EXPECT_EQ(call.kind, DrawKind::Sprite);
+    EXPECT_EQ(call.texture, &texture);
+    EXPECT_EQ(call.x, x);
+    EXPECT_EQ(call.y, y);
+    EXPECT_EQ(call.width, width);
+    EXPECT_EQ(call.height, height);
+    expectColor(call.color, tint);
+}
+
+inline void expectText(const DrawCall& call, std::string_view text, float x, float y, float size,
+                       kelvo::Color color) {
+    EXPECT_EQ(call.kind, DrawKind::Text);
+    EXPECT_EQ(call.text, text);
+    EXPECT_EQ(call.x, x);
+    EXPECT_EQ(call.y, y);
+    EXPECT_EQ(call.size, size);
+    expectColor(call.color, color);
+    EXPECT_TRUE(call.centered);
+}
+
+constexpr kelvo::Color white{1.0f, 1.0f, 1.0f, 1.0f};
+
+} // namespace recorded
