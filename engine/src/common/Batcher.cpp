@@ -1,0 +1,60 @@
+// Batcher.cpp — colour packing, the letterbox and batch submission.
+#include "common/Batcher.hpp"
+
+#include <algorithm>
+#include <cassert>
+
+namespace kelvo::detail {
+
+namespace {
+
+constexpr int viewAspectWidth = 16;
+constexpr int viewAspectHeight = 9;
+
+std::uint8_t channel(float value) {
+    return static_cast<std::uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+} // namespace
+
+PackedColor packColor(Color color) {
+    return {channel(color.r), channel(color.g), channel(color.b), channel(color.a)};
+}
+
+ViewRect letterbox(int drawableWidth, int drawableHeight) {
+    const long long wide = static_cast<long long>(drawableWidth) * viewAspectHeight;
+    const long long tall = static_cast<long long>(drawableHeight) * viewAspectWidth;
+    if (wide > tall) {
+        const auto width = static_cast<int>((tall + viewAspectHeight / 2) / viewAspectHeight);
+        return {(drawableWidth - width) / 2, 0, width, drawableHeight};
+    }
+    const auto height = static_cast<int>((wide + viewAspectWidth / 2) / viewAspectWidth);
+    return {0, (drawableHeight - height) / 2, drawableWidth, height};
+}
+
+ViewTransform viewTransform(ViewRect view, int drawableWidth, int drawableHeight) {
+    const float toUnitX = static_cast<float>(viewAspectHeight) / static_cast<float>(viewAspectWidth);
+    return {toUnitX * static_cast<float>(view.width) / static_cast<float>(drawableWidth),
+            static_cast<float>(view.height) / static_cast<float>(drawableHeight)};
+}
+
+Batcher::Batcher(BatchSink& sink, std::size_t quadCapacity)
+    : sink_(&sink), capacity_(quadCapacity), vertices_(quadCapacity * verticesPerQuad) {
+    assert(quadCapacity > 0);
+}
+
+void Batcher::begin(ViewTransform transform) {
+    transform_ = transform;
+    drawCalls_ = 0;
+}
+
+void Batcher::flush() {
+    if (quads_ == 0) {
+        return;
+    }
+    sink_->drawBatch(std::span<const Vertex>(vertices_.data(), quads_ * verticesPerQuad));
+    quads_ = 0;
+    ++drawCalls_;
+}
+
+} // namespace kelvo::detail

@@ -1,0 +1,230 @@
+// Application.cpp — the SDL backend's window, GL context and main loop.
+//
+// run() initialises SDL video, opens a resizable, high-DPI aware window titled from the
+// config with an OpenGL 3.3 core context, clears it to a dark colour, then per frame: polls
+// events (closing the window ends the loop), calls update(dt) and render(renderer), swaps.
+// dt is the measured time since the previous frame, capped at 0.25 s.
+//
+// Frame pacing: vsync when the driver offers it; when it does not, or when swaps come back
+// far faster than any display refreshes (a virtual display), a sleep keeps the loop near
+// 60 frames per second.
+//
+// Environment: KELVO_VSYNC=0 turns off vsync and the sleep, so a benchmark sees the raw
+// frame time.
+//
+// Failures (no video device, no GL 3.3 core context, a broken driver) throw
+// std::runtime_error with a one-line message. Main thread only.
+#include "sdl/GlApi.hpp"
+#include "sdl/GlRenderer.hpp"
+#include "sdl/Platform.hpp"
+
+#include "kelvo/Application.hpp"
+#include "kelvo/Renderer2D.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <thread>
+
+namespace kelvo {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr float longestFrameSeconds = 0.25f;
+constexpr auto cappedFramePeriod = std::chrono::microseconds(16667);
+// No display refreshes faster than this; vsync that lets frames through quicker is not there.
+constexpr auto fastestVsyncPeriod = std::chrono::microseconds(2500);
+// Frames measured before deciding whether vsync really waits.
+constexpr int vsyncProbeFrames = 30;
+
+[[noreturn]] void failWith(std::string_view what) {
+    throw std::runtime_error(std::string(what) + ": " + SDL_GetError());
+}
+
+bool vsyncDisabledByEnvironment() {
+    const char* value = std::getenv("KELVO_VSYNC");
+    return value != nullptr && std::string_view(value) == "0";
+}
+
+// SDL's video subsystem for the length of run().
+class VideoSession {
+public:
+    VideoSession() {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            failWith("cannot initialise SDL video");
+        }
+    }
+    ~VideoSession() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+    VideoSession(const VideoSession&) = delete;
+    VideoSession& operator=(const VideoSession&) = delete;
+};
+
+// The window with its current GL context and the GL functions loaded from it.
+class GlWindow {
+public:
+    explicit GlWindow(const ApplicationConfig& config) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+        window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
+                                   config.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (window_ == nullptr) {
+            failWith("cannot open the window");
+        }
+        context_ = SDL_GL_CreateContext(window_);
+        if (context_ == nullptr) {
+            SDL_DestroyWindow(window_);
+            failWith("cannot create an OpenGL 3.3 core context");
+        }
+        try {
+            gl_ = sdl::loadGlApi();
+        } catch (...) {
+            release();
+            throw;
+        }
+        sdl::attachWindow(window_);
+    }
+
+    ~GlWindow() {
+        sdl::detachWindow();
+        release();
+    }
+
+    GlWindow(const GlWindow&) = delete;
+    GlWindow& operator=(const GlWindow&) = delete;
+
+    const sdl::GlApi& gl() const { return gl_; }
+
+    // Asks for vsync; false when the driver cannot provide it or it is turned off.
+    bool requestVsync(bool wanted) {
+        return SDL_GL_SetSwapInterval(wanted ? 1 : 0) == 0 && wanted;
+    }
+
+    void drawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window_, &width, &height); }
+    void swap() { SDL_GL_SwapWindow(window_); }
+
+private:
+    void release() {
+        SDL_GL_DeleteContext(context_);
+        SDL_DestroyWindow(window_);
+    }
+
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    sdl::GlApi gl_;
+};
+
+// Measures frame times and, when vsync does not wait, sleeps to the capped period.
+class FramePacer {
+public:
+    // paced false: neither vsync nor the sleep.
+    FramePacer(bool vsync, bool paced) : vsync_(vsync), paced_(paced), capped_(paced && !vsync) {}
+
+    // Seconds since the previous call (or since construction), capped.
+    float nextFrame() {
+        const Clock::time_point now = Clock::now();
+        const float seconds = std::chrono::duration<float>(now - frameStart_).count();
+        frameStart_ = now;
+        return std::min(seconds, longestFrameSeconds);
+    }
+
+    // After the swap: learns whether vsync waits and sleeps when it does not.
+    void afterSwap() {
+        const Clock::time_point now = Clock::now();
+        if (vsync_ && probedFrames_ < vsyncProbeFrames) {
+            fastFrames_ += now - frameStart_ < fastestVsyncPeriod ? 1 : 0;
+            if (++probedFrames_ == vsyncProbeFrames && fastFrames_ * 2 > vsyncProbeFrames) {
+                vsync_ = false;
+                capped_ = paced_;
+            }
+        }
+        if (capped_) {
+            std::this_thread::sleep_until(frameStart_ + cappedFramePeriod);
+        }
+    }
+
+private:
+    bool vsync_;
+    bool paced_;
+    bool capped_;
+    int probedFrames_ = 0;
+    int fastFrames_ = 0;
+    Clock::time_point frameStart_ = Clock::now();
+};
+
+// Handles the events since the last frame; false once the window was closed.
+bool pumpEvents() {
+    sdl::beginKeyFrame();
+    SDL_Event event;
+    bool open = true;
+    while (SDL_PollEvent(&event) != 0) {
+        switch (event.type) {
+        case SDL_QUIT:
+            open = false;
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (event.key.repeat == 0) {
+                sdl::handleKeyEvent(event.key);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return open;
+}
+
+void drawFrame(GlWindow& window, Renderer2D::Backend& backend, Renderer2D& renderer, Game* game) {
+    int width = 0;
+    int height = 0;
+    window.drawableSize(width, height);
+    backend.beginFrame(width, height);
+    if (game != nullptr) {
+        game->render(renderer);
+    }
+    backend.endFrame();
+    window.swap();
+}
+
+} // namespace
+
+struct Application::Impl {
+    Game& game;
+    ApplicationConfig config;
+};
+
+Application::Application(Game& game, ApplicationConfig config)
+    : impl_(std::make_unique<Impl>(Impl{game, std::move(config)})) {}
+
+Application::~Application() = default;
+
+void Application::run() {
+    const VideoSession video;
+    GlWindow window(impl_->config);
+    Renderer2D::Backend backend(window.gl());
+    Renderer2D renderer(backend);
+    const bool paced = !vsyncDisabledByEnvironment();
+    FramePacer pacer(window.requestVsync(paced), paced);
+    drawFrame(window, backend, renderer, nullptr);
+    pacer.afterSwap();
+    Game& game = impl_->game;
+    while (!game.shouldClose() && pumpEvents()) {
+        game.update(pacer.nextFrame());
+        drawFrame(window, backend, renderer, &game);
+        pacer.afterSwap();
+    }
+}
+
+} // namespace kelvo

@@ -1,0 +1,239 @@
+// GlRenderer.cpp — shader, buffers and atlas upload of the SDL backend's renderer.
+#include "sdl/GlRenderer.hpp"
+
+#include "common/Font.hpp"
+#include "common/Image.hpp"
+
+#include <algorithm>
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace kelvo {
+
+namespace {
+
+// 16 384 quads fill 1 MiB of vertices; a frame of the game is far below that, so it goes
+// out in one draw call.
+constexpr std::size_t batchQuads = 16384;
+
+constexpr Color barColor{0.0f, 0.0f, 0.0f, 1.0f};
+constexpr Color viewClearColor{0.025f, 0.035f, 0.06f, 1.0f};
+
+// Positions arrive in device coordinates and texel coordinates as integers, so the vertex
+// stage only forwards; the colour is the same on all four corners and needs no
+// interpolation.
+constexpr const char* vertexSource = R"(#version 330 core
+layout(location = 0) in vec2 position;
+layout(location = 1) in vec2 texel;
+layout(location = 2) in vec4 color;
+out vec2 fragmentTexel;
+flat out vec4 fragmentColor;
+void main() {
+    gl_Position = vec4(position, 0.0, 1.0);
+    fragmentTexel = texel;
+    fragmentColor = color;
+}
+)";
+
+constexpr const char* fragmentSource = R"(#version 330 core
+uniform sampler2D atlas;
+in vec2 fragmentTexel;
+flat in vec4 fragmentColor;
+out vec4 outColor;
+void main() {
+    outColor = texelFetch(atlas, ivec2(fragmentTexel), 0) * fragmentColor;
+}
+)";
+
+std::string firstLine(std::string text) {
+    text.erase(std::find(text.begin(), text.end(), '\n'), text.end());
+    return text;
+}
+
+GLuint compileShader(const sdl::GlApi& gl, GLenum stage, const char* source) {
+    const GLuint shader = gl.createShader(stage);
+    gl.shaderSource(shader, 1, &source, nullptr);
+    gl.compileShader(shader);
+    GLint compiled = GL_FALSE;
+    gl.getShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (compiled == GL_FALSE) {
+        std::string log(1024, '\0');
+        gl.getShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
+        gl.deleteShader(shader);
+        throw std::runtime_error("OpenGL shader does not compile: " + firstLine(log.c_str()));
+    }
+    return shader;
+}
+
+GLuint linkProgram(const sdl::GlApi& gl) {
+    const GLuint vertex = compileShader(gl, GL_VERTEX_SHADER, vertexSource);
+    const GLuint fragment = compileShader(gl, GL_FRAGMENT_SHADER, fragmentSource);
+    const GLuint program = gl.createProgram();
+    gl.attachShader(program, vertex);
+    gl.attachShader(program, fragment);
+    gl.linkProgram(program);
+    gl.deleteShader(vertex);
+    gl.deleteShader(fragment);
+    GLint linked = GL_FALSE;
+    gl.getProgramiv(program, GL_LINK_STATUS, &linked);
+    if (linked == GL_FALSE) {
+        std::string log(1024, '\0');
+        gl.getProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
+        gl.deleteProgram(program);
+        throw std::runtime_error("OpenGL shader does not link: " + firstLine(log.c_str()));
+    }
+    return program;
+}
+
+// Two triangles per quad over its corners top-left, top-right, bottom-right, bottom-left.
+std::vector<GLuint> quadIndices(std::size_t quads) {
+    std::vector<GLuint> indices;
+    indices.reserve(quads * detail::indicesPerQuad);
+    for (std::size_t quad = 0; quad < quads; ++quad) {
+        const auto first = static_cast<GLuint>(quad * detail::verticesPerQuad);
+        for (const GLuint corner : {0U, 1U, 2U, 2U, 3U, 0U}) {
+            indices.push_back(first + corner);
+        }
+    }
+    return indices;
+}
+
+void describeVertex(const sdl::GlApi& gl) {
+    constexpr auto stride = static_cast<GLsizei>(sizeof(detail::Vertex));
+    gl.enableVertexAttribArray(0);
+    gl.vertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                           reinterpret_cast<const void*>(offsetof(detail::Vertex, x)));
+    gl.enableVertexAttribArray(1);
+    gl.vertexAttribPointer(1, 2, GL_UNSIGNED_SHORT, GL_FALSE, stride,
+                           reinterpret_cast<const void*>(offsetof(detail::Vertex, u)));
+    gl.enableVertexAttribArray(2);
+    gl.vertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                           reinterpret_cast<const void*>(offsetof(detail::Vertex, color)));
+}
+
+void clearRect(const sdl::GlApi& gl, Color color) {
+    gl.clearColor(color.r, color.g, color.b, color.a);
+    gl.clear(GL_COLOR_BUFFER_BIT);
+}
+
+} // namespace
+
+Renderer2D::Backend::Backend(const sdl::GlApi& gl) : gl_(gl), program_(linkProgram(gl)), batcher_(*this, batchQuads) {
+    gl_.getIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
+    gl_.genVertexArrays(1, &vertexArray_);
+    gl_.bindVertexArray(vertexArray_);
+    gl_.genBuffers(1, &vertexBuffer_);
+    gl_.bindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    describeVertex(gl_);
+    const std::vector<GLuint> indices = quadIndices(batchQuads);
+    gl_.genBuffers(1, &indexBuffer_);
+    gl_.bindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    gl_.bufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)),
+                   indices.data(), GL_STATIC_DRAW);
+    gl_.genTextures(1, &texture_);
+    gl_.bindTexture(GL_TEXTURE_2D, texture_);
+    gl_.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl_.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    gl_.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    gl_.useProgram(program_);
+    gl_.enable(GL_BLEND);
+    gl_.blendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+Renderer2D::Backend::~Backend() {
+    gl_.deleteTextures(1, &texture_);
+    gl_.deleteBuffers(1, &indexBuffer_);
+    gl_.deleteBuffers(1, &vertexBuffer_);
+    gl_.deleteVertexArrays(1, &vertexArray_);
+    gl_.deleteProgram(program_);
+}
+
+void Renderer2D::Backend::beginFrame(int drawableWidth, int drawableHeight) {
+    const detail::ImageTable& table = detail::ImageTable::instance();
+    if (!atlas_.built() || atlas_.generation() != table.generation()) {
+        refreshAtlas();
+    }
+    // A minimised window may report an empty drawable.
+    const int width = std::max(drawableWidth, 1);
+    const int height = std::max(drawableHeight, 1);
+    const detail::ViewRect view = detail::letterbox(width, height);
+    gl_.disable(GL_SCISSOR_TEST);
+    gl_.viewport(0, 0, width, height);
+    clearRect(gl_, barColor);
+    gl_.enable(GL_SCISSOR_TEST);
+    gl_.scissor(view.x, view.y, view.width, view.height);
+    clearRect(gl_, viewClearColor);
+    batcher_.begin(detail::viewTransform(view, width, height));
+}
+
+void Renderer2D::Backend::endFrame() {
+    batcher_.flush();
+    lastFrameDrawCalls_ = batcher_.drawCalls();
+}
+
+void Renderer2D::Backend::quad(float x, float y, float width, float height, Color color) {
+    batcher_.quad(x, y, width, height, atlas_.white(), detail::packColor(color));
+}
+
+void Renderer2D::Backend::sprite(std::uint32_t handle, float x, float y, float width, float height, Color tint) {
+    const detail::AtlasRect* rect = atlas_.image(handle);
+    if (rect == nullptr) {
+        // A texture made since the frame began: bring the atlas up to date once.
+        if (atlas_.generation() == detail::ImageTable::instance().generation()) {
+            return;
+        }
+        refreshAtlas();
+        rect = atlas_.image(handle);
+        if (rect == nullptr) {
+            return;
+        }
+    }
+    batcher_.quad(x, y, width, height, *rect, detail::packColor(tint));
+}
+
+void Renderer2D::Backend::text(std::string_view text, float x, float y, float size, Color color, bool centered) {
+    const detail::PackedColor packed = detail::packColor(color);
+    detail::layoutText(text, x, y, size, centered,
+                       [&](std::size_t glyph, float left, float bottom, float width, float height) {
+                           batcher_.rect(left, bottom, left + width, bottom + height, atlas_.glyph(glyph), packed);
+                       });
+}
+
+RendererStats Renderer2D::Backend::stats() const {
+    return {lastFrameDrawCalls_, detail::ImageTable::instance().liveCount()};
+}
+
+void Renderer2D::Backend::drawBatch(std::span<const detail::Vertex> vertices) {
+    gl_.bufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size_bytes()), vertices.data(), GL_STREAM_DRAW);
+    const auto indexCount = static_cast<GLsizei>(vertices.size() / detail::verticesPerQuad * detail::indicesPerQuad);
+    gl_.drawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
+}
+
+void Renderer2D::Backend::refreshAtlas() {
+    // Pending quads carry the old atlas' texel coordinates.
+    batcher_.flush();
+    atlas_ = detail::Atlas::build(detail::ImageTable::instance(), maxTextureSize_);
+    gl_.pixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl_.texImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas_.width(), atlas_.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   atlas_.pixels().data());
+}
+
+void Renderer2D::drawQuad(float x, float y, float width, float height, Color color) {
+    backend_->quad(x, y, width, height, color);
+}
+
+void Renderer2D::drawSprite(const Texture2D& texture, float x, float y, float width, float height, Color tint) {
+    backend_->sprite(texture.handle(), x, y, width, height, tint);
+}
+
+void Renderer2D::drawText(std::string_view text, float x, float y, float size, Color color, bool centered) {
+    backend_->text(text, x, y, size, color, centered);
+}
+
+RendererStats Renderer2D::stats() const {
+    return backend_->stats();
+}
+
+} // namespace kelvo

@@ -1,0 +1,60 @@
+// GlRenderer.hpp — the SDL backend's Renderer2D: one atlas texture, one shader, one batch.
+//
+// Every frame draws into the whole drawable: black bars outside the 16:9 view, the view
+// cleared to a dark colour and scissored so nothing spills into the bars. Quads, sprites and
+// glyphs all sample the one atlas (nearest texel) and go out in painter's order, one draw
+// call per full batch plus one at the end of the frame. The atlas is rebuilt and uploaded
+// when the image table has changed since it was built. Needs a current GL 3.3 core context
+// for its whole life; main thread only.
+#pragma once
+
+#include "sdl/GlApi.hpp"
+
+#include "common/Atlas.hpp"
+#include "common/Batcher.hpp"
+
+#include "kelvo/Renderer2D.hpp"
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace kelvo {
+
+class Renderer2D::Backend final : public detail::BatchSink {
+public:
+    // Compiles the shader and creates the buffers; throws std::runtime_error on failure.
+    explicit Backend(const sdl::GlApi& gl);
+    ~Backend() override;
+    Backend(const Backend&) = delete;
+    Backend& operator=(const Backend&) = delete;
+
+    // Clears the drawable and starts a batch for a drawable of this size in pixels.
+    void beginFrame(int drawableWidth, int drawableHeight);
+    // Sends what is left of the frame's batch.
+    void endFrame();
+
+    void quad(float x, float y, float width, float height, Color color);
+    void sprite(std::uint32_t handle, float x, float y, float width, float height, Color tint);
+    void text(std::string_view text, float x, float y, float size, Color color, bool centered);
+    // Draw calls of the last finished frame, and the textures alive now.
+    RendererStats stats() const;
+
+    void drawBatch(std::span<const detail::Vertex> vertices) override;
+
+private:
+    void refreshAtlas();
+
+    const sdl::GlApi& gl_;
+    GLuint program_ = 0;
+    GLuint vertexArray_ = 0;
+    GLuint vertexBuffer_ = 0;
+    GLuint indexBuffer_ = 0;
+    GLuint texture_ = 0;
+    GLint maxTextureSize_ = 0;
+    detail::Atlas atlas_;
+    detail::Batcher batcher_;
+    std::uint32_t lastFrameDrawCalls_ = 0;
+};
+
+} // namespace kelvo
