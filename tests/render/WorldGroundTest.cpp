@@ -1,0 +1,255 @@
+// WorldGroundTest.cpp — the procedural ground: its passes, tile range, path, clearings and
+// decorations, as the renderer records them.
+#include "RecordedCalls.hpp"
+#include "support/GameAccess.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using kelvo::headless::DrawCall;
+using kelvo::headless::DrawKind;
+using World = QuillfernGame::World;
+using Tile = std::pair<int, int>;
+
+constexpr float tileWidth = 0.27466667f;
+constexpr float tileHeight = 0.15450001f;
+
+// The ground's share of one renderWorld call, split by pass.
+struct GroundPasses {
+    DrawCall backdrop;
+    std::vector<DrawCall> tiles;
+    std::vector<DrawCall> dirt;
+    std::vector<DrawCall> decorations;
+};
+
+class WorldGroundTest : public ::testing::Test {
+protected:
+    bool isTile(const DrawCall& c) {
+        return c.texture == &a.grassTexture() || c.texture == &a.grassDetailATexture() ||
+               c.texture == &a.grassDetailBTexture();
+    }
+    bool isDecoration(const DrawCall& c) {
+        return c.texture == &a.decorationTexture() || c.texture == &a.largeDecorationTexture() ||
+               c.texture == &a.smallDecorationTexture();
+    }
+
+    // With no entities, the world ends with the range ring (40), the shadow and the player.
+    GroundPasses draw(QuillfernGame::Vec2 camera, World world = World::CursedForest) {
+        a.cameraPosition() = camera;
+        a.world() = world;
+        kelvo::headless::RecordingRenderer rec;
+        game.renderWorld(rec.renderer());
+        const std::vector<DrawCall>& calls = rec.calls();
+        EXPECT_GE(calls.size(), 43u);
+        GroundPasses passes{calls.front(), {}, {}, {}};
+        std::size_t i = 1;
+        const std::size_t end = calls.size() - 42;
+        for (; i < end && isTile(calls[i]); ++i) {
+            passes.tiles.push_back(calls[i]);
+        }
+        for (; i < end && calls[i].texture == &a.dirtTexture(); ++i) {
+            passes.dirt.push_back(calls[i]);
+        }
+        for (; i < end && isDecoration(calls[i]); ++i) {
+            passes.decorations.push_back(calls[i]);
+        }
+        EXPECT_EQ(i, end) << "a ground call out of pass order";
+        return passes;
+    }
+
+    static Tile tileAt(const DrawCall& c, QuillfernGame::Vec2 camera) {
+        return {static_cast<int>(std::lround(c.x / 0.15f + camera.x)),
+                static_cast<int>(std::lround(c.y / 0.15f + camera.y))};
+    }
+
+    static std::set<Tile> dirtTiles(const GroundPasses& passes, QuillfernGame::Vec2 camera) {
+        std::set<Tile> tiles;
+        for (const DrawCall& c : passes.dirt) {
+            tiles.insert(tileAt(c, camera));
+        }
+        return tiles;
+    }
+
+    QuillfernGame game;
+    QuillfernGameTestAccess a{game};
+};
+
+TEST_F(WorldGroundTest, TileRangeFollowsTheCamera) {
+    struct RangeCase {
+        QuillfernGame::Vec2 camera;
+        int firstColumn;
+        int columns;
+        int firstRow;
+        int rows;
+    };
+    const RangeCase cases[] = {
+        {{0.0f, 0.0f}, -13, 27, -8, 17},
+        {{0.5f, 0.0f}, -13, 28, -8, 17},
+        {{-3.25f, 10.5f}, -17, 28, 3, 16},
+    };
+    for (const RangeCase& c : cases) {
+        const GroundPasses passes = draw(c.camera);
+        ASSERT_EQ(passes.tiles.size(), static_cast<std::size_t>(c.columns * c.rows));
+        // Rows upwards, each row left to right, every tile on its centre.
+        for (int row = 0; row < c.rows; ++row) {
+            for (int column = 0; column < c.columns; ++column) {
+                const DrawCall& tile = passes.tiles[static_cast<std::size_t>(row * c.columns + column)];
+                EXPECT_EQ(tile.x, (static_cast<float>(c.firstColumn + column) - c.camera.x) * 0.15f);
+                EXPECT_EQ(tile.y, (static_cast<float>(c.firstRow + row) - c.camera.y) * 0.15f);
+                EXPECT_EQ(tile.width, tileWidth);
+                EXPECT_EQ(tile.height, tileHeight);
+            }
+        }
+    }
+}
+
+TEST_F(WorldGroundTest, OriginTileIsDetailAUnderThePath) {
+    const GroundPasses passes = draw({0.0f, 0.0f});
+    // Tile (0, 0) is the 14th of the 9th row.
+    const DrawCall& origin = passes.tiles[8 * 27 + 13];
+    EXPECT_EQ(origin.x, 0.0f);
+    EXPECT_EQ(origin.y, 0.0f);
+    EXPECT_EQ(origin.texture, &a.grassDetailATexture());
+
+    const std::set<Tile> dirt = dirtTiles(passes, {0.0f, 0.0f});
+    EXPECT_TRUE(dirt.contains({0, -1}));
+    EXPECT_TRUE(dirt.contains({0, 0}));
+    EXPECT_TRUE(dirt.contains({0, 1}));
+    EXPECT_FALSE(dirt.contains({0, -2}));
+    EXPECT_FALSE(dirt.contains({0, 2}));
+    for (const DrawCall& c : passes.dirt) {
+        EXPECT_EQ(c.width, tileWidth);
+        EXPECT_EQ(c.height, tileHeight);
+    }
+}
+
+TEST_F(WorldGroundTest, ClearingOfSegmentOneWidensThePathAroundColumn34) {
+    const QuillfernGame::Vec2 camera{34.0f, 3.0f};
+    const std::set<Tile> dirt = dirtTiles(draw(camera), camera);
+    std::vector<int> rows;
+    for (int j = -5; j <= 11; ++j) {
+        if (dirt.contains({34, j})) {
+            rows.push_back(j);
+        }
+    }
+    // The path alone covers rows 2 to 4 here; the clearing adds rows 1 and 5.
+    EXPECT_EQ(rows, (std::vector<int>{1, 2, 3, 4, 5}));
+    // Each tile gets one dirt sprite, also where path and clearing overlap.
+    EXPECT_EQ(dirt.size(), draw(camera).dirt.size());
+}
+
+TEST_F(WorldGroundTest, DecorationsStayOffTheDirtAndReachOneTileBeyond) {
+    const QuillfernGame::Vec2 camera{0.0f, 0.0f};
+    const GroundPasses passes = draw(camera);
+    const std::set<Tile> dirt = dirtTiles(passes, camera);
+    ASSERT_FALSE(passes.decorations.empty());
+    std::set<Tile> outer;
+    for (std::size_t k = 0; k < passes.decorations.size(); ++k) {
+        const DrawCall& c = passes.decorations[k];
+        const float lift = c.texture == &a.smallDecorationTexture() ? 0.0f : 0.025f;
+        DrawCall anchor = c;
+        anchor.y -= lift;
+        if (c.width == 0.10880001f) {
+            // The second of a pair sits down and to the right of the first.
+            const DrawCall& first = passes.decorations[k - 1];
+            EXPECT_EQ(c.x, first.x + 0.055f);
+            EXPECT_EQ(c.y, first.y - 0.025f);
+            EXPECT_EQ(c.height, 0.061200004f);
+            recorded::expectColor(c.color, {0.96f, 0.72f, 0.72f, 1.0f});
+            continue;
+        }
+        const Tile tile = tileAt(anchor, camera);
+        EXPECT_FALSE(dirt.contains(tile));
+        EXPECT_LE(tile.first, 14);
+        EXPECT_GE(tile.first, -14);
+        EXPECT_LE(std::abs(tile.second), 9);
+        if (std::abs(tile.first) == 14 || std::abs(tile.second) == 9) {
+            outer.insert(tile);
+        }
+    }
+    EXPECT_TRUE(outer.contains({-14, -6}));
+    EXPECT_TRUE(outer.contains({14, 6}));
+}
+
+TEST_F(WorldGroundTest, DecorationSizesAndTints) {
+    const GroundPasses passes = draw({0.0f, 0.0f});
+    int small = 0;
+    int large = 0;
+    for (const DrawCall& c : passes.decorations) {
+        if (c.texture == &a.decorationTexture()) {
+            EXPECT_EQ(c.width, 0.21333332f);
+            EXPECT_EQ(c.height, 0.12f);
+            recorded::expectColor(c.color, {0.72f, 0.9f, 0.62f, 1.0f});
+        } else if (c.texture == &a.largeDecorationTexture()) {
+            ++large;
+            EXPECT_EQ(c.width, 0.2488889f);
+            EXPECT_EQ(c.height, 0.14f);
+            recorded::expectColor(c.color, {0.72f, 0.9f, 0.62f, 1.0f});
+        } else if (c.width == 0.15111111f) {
+            ++small;
+            EXPECT_EQ(c.height, 0.085f);
+            recorded::expectColor(c.color, {1.0f, 0.86f, 0.82f, 1.0f});
+        }
+    }
+    EXPECT_GT(small, 0);
+    EXPECT_GT(large, 0);
+}
+
+TEST_F(WorldGroundTest, ATileDivisibleBy37And53GetsOnlyTheLargerDecoration) {
+    // latticeHash(12, -31, 1667) is a multiple of both, far from the path.
+    const QuillfernGame::Vec2 camera{12.0f, -31.0f};
+    const GroundPasses passes = draw(camera);
+    int onTile = 0;
+    for (const DrawCall& c : passes.decorations) {
+        if (std::fabs(c.x) < 0.06f && std::fabs(c.y - 0.025f) < 0.05f) {
+            ++onTile;
+            EXPECT_TRUE(c.texture == &a.decorationTexture() || c.texture == &a.largeDecorationTexture());
+        }
+    }
+    EXPECT_EQ(onTile, 1);
+}
+
+TEST_F(WorldGroundTest, BothWorldsShareTheLayoutInTheirOwnColours) {
+    const QuillfernGame::Vec2 camera{7.3f, -2.6f};
+    const GroundPasses forest = draw(camera, World::CursedForest);
+    const GroundPasses wastes = draw(camera, World::AshWastes);
+    recorded::expectQuad(forest.backdrop, 0.0f, 0.0f, 3.6f, 2.0f, {0.52f, 0.65f, 0.26f, 1.0f});
+    recorded::expectQuad(wastes.backdrop, 0.0f, 0.0f, 3.6f, 2.0f, {0.48f, 0.25f, 0.13f, 1.0f});
+    ASSERT_EQ(forest.tiles.size(), wastes.tiles.size());
+    ASSERT_EQ(forest.dirt.size(), wastes.dirt.size());
+    ASSERT_EQ(forest.decorations.size(), wastes.decorations.size());
+    for (std::size_t i = 0; i < forest.tiles.size(); ++i) {
+        EXPECT_EQ(forest.tiles[i].texture, wastes.tiles[i].texture);
+        recorded::expectColor(forest.tiles[i].color, recorded::white);
+        recorded::expectColor(wastes.tiles[i].color, {0.8f, 0.42f, 0.22f, 1.0f});
+    }
+    for (std::size_t i = 0; i < forest.dirt.size(); ++i) {
+        EXPECT_EQ(forest.dirt[i].x, wastes.dirt[i].x);
+        EXPECT_EQ(forest.dirt[i].y, wastes.dirt[i].y);
+        recorded::expectColor(wastes.dirt[i].color, {1.0f, 0.58f, 0.3f, 1.0f});
+    }
+    for (std::size_t i = 0; i < forest.decorations.size(); ++i) {
+        EXPECT_EQ(forest.decorations[i].texture, wastes.decorations[i].texture);
+        EXPECT_EQ(forest.decorations[i].x, wastes.decorations[i].x);
+    }
+    // A world value outside the two draws in the forest's colours.
+    const GroundPasses unknown = draw(camera, static_cast<World>(7));
+    recorded::expectColor(unknown.backdrop.color, forest.backdrop.color);
+}
+
+TEST_F(WorldGroundTest, GroundIsTheSameEveryFrame) {
+    kelvo::headless::RecordingRenderer first;
+    kelvo::headless::RecordingRenderer second;
+    a.cameraPosition() = {-40.7f, 5.1f};
+    game.renderWorld(first.renderer());
+    game.renderWorld(second.renderer());
+    recorded::expectSameCalls(first.calls(), second.calls());
+}
+
+} // namespace
