@@ -17,7 +17,6 @@ struct GlyphArt {
     std::array<std::string_view, glyphRows> rows;
 };
 
-// clang-format off
 constexpr std::array glyphArt{
     GlyphArt{U' ', {".....", ".....", ".....", ".....", ".....", ".....", "....."}},
     GlyphArt{U'%', {"##...", "##..#", "...#.", "..#..", ".#...", "#..##", "...##"}},
@@ -94,7 +93,6 @@ constexpr std::array glyphArt{
     // The replacement box stays last: code points the font lacks draw it.
     GlyphArt{0, {"#####", "#...#", "#...#", "#...#", "#...#", "#...#", "#####"}},
 };
-// clang-format on
 
 struct Lookalike {
     char32_t codepoint;
