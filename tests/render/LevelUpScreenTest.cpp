@@ -169,4 +169,108 @@ TEST_F(LevelUpScreenTest, SelectedCardCarriesTheMark) {
     EXPECT_EQ(callsAt(0.0f, -0.3f)[0].text, "> ВЫБРАТЬ <");
 }
 
+TEST_F(LevelUpScreenTest, RarityLinesNameTheMultiplier) {
+    a.upgradeChoices() = {{{QuillfernGame::Upgrade::Damage, QuillfernGame::UpgradeRarity::Common},
+                           {QuillfernGame::Upgrade::Damage, QuillfernGame::UpgradeRarity::Rare},
+                           {QuillfernGame::Upgrade::Damage, QuillfernGame::UpgradeRarity::Epic}}};
+    struct Line {
+        float x;
+        std::string english;
+        std::string russian;
+        kelvo::Color color;
+    };
+    const std::vector<Line> lines{
+        {-0.68f, "COMMON  X1.0", "ОБЫЧНОЕ  X1.0", {0.68f, 0.74f, 0.82f, 1.0f}},
+        {0.0f, "RARE  X1.5", "РЕДКОЕ  X1.5", {0.25f, 0.62f, 1.0f, 1.0f}},
+        {0.68f, "EPIC  X2.0", "ЭПИЧЕСКОЕ  X2.0", {0.76f, 0.36f, 1.0f, 1.0f}},
+    };
+    for (const bool russian : {false, true}) {
+        a.russian() = russian;
+        for (const Line& line : lines) {
+            const std::vector<DrawCall> found = callsAt(line.x, 0.35f);
+            ASSERT_EQ(found.size(), 1u);
+            EXPECT_EQ(found[0].text, russian ? line.russian : line.english);
+            EXPECT_FLOAT_EQ(found[0].size, russian ? 0.0065f : 0.0075f);
+            expectColor(found[0].color, line.color);
+            expectColor(callsAt(line.x, 0.28f)[0].color, line.color);
+            expectColor(callsAt(line.x, -0.36f)[0].color, line.color);
+        }
+    }
+}
+
+TEST_F(LevelUpScreenTest, SelectedCardIsLitInItsColours) {
+    const kelvo::Color reach{0.32f, 0.82f, 1.0f, 1.0f};
+    const std::vector<kelvo::Color> highlights{
+        {0.1904f, 0.2072f, 0.2296f, 1.0f}, {0.07f, 0.1736f, 0.28f, 1.0f}, {0.2128f, 0.10080001f, 0.28f, 1.0f}};
+    for (std::size_t rarity = 0; rarity < highlights.size(); ++rarity) {
+        SCOPED_TRACE(rarity);
+        const QuillfernGame::UpgradeChoice card{QuillfernGame::Upgrade::AttackRange,
+                                                static_cast<QuillfernGame::UpgradeRarity>(rarity)};
+        a.upgradeChoices() = {card, card, card};
+        a.levelUpSelection() = 2;
+        expectColor(callsAt(0.68f, -0.04f)[0].color, highlights[rarity]);
+        expectColor(callsAt(0.68f, 0.15f)[0].color, {0.0768f, 0.1968f, 0.24f, 1.0f});
+        const DrawCall name = callsAt(0.68f, -0.02f)[0];
+        EXPECT_EQ(name.text, "ATTACK RANGE");
+        EXPECT_FLOAT_EQ(name.size, 0.009f);
+        expectColor(name.color, {0.82f, 0.88f, 0.96f, 1.0f});
+        const DrawCall effect = callsAt(0.68f, -0.15f)[0];
+        EXPECT_EQ(effect.text, "+20 PERCENT");
+        expectColor(effect.color, reach);
+        const DrawCall limit = callsAt(0.68f, -0.22f)[0];
+        EXPECT_EQ(limit.text, "MAX 6");
+        expectColor(limit.color, reach);
+
+        expectColor(callsAt(0.0f, -0.04f)[0].color, idleBody);
+        expectColor(callsAt(0.0f, -0.02f)[0].color, muted);
+        expectColor(callsAt(0.0f, -0.15f)[0].color, muted);
+        expectColor(callsAt(0.0f, -0.22f)[0].color, muted);
+    }
+    a.russian() = true;
+    const DrawCall name = callsAt(0.68f, -0.02f)[0];
+    EXPECT_EQ(name.text, "РАДИУС АТАКИ");
+    EXPECT_FLOAT_EQ(name.size, 0.0075f);
+    EXPECT_FLOAT_EQ(callsAt(0.68f, -0.15f)[0].size, 0.0065f);
+    EXPECT_FLOAT_EQ(callsAt(0.68f, -0.3f)[0].size, 0.008f);
+}
+
+TEST_F(LevelUpScreenTest, OnlyCappedKindsWithALimitTextShowOne) {
+    using Upgrade = QuillfernGame::Upgrade;
+    struct Case {
+        Upgrade upgrade;
+        std::string english;
+        std::string russian;
+    };
+    const std::vector<Case> cases{
+        {Upgrade::Damage, "", ""},
+        {Upgrade::MaxHealth, "", ""},
+        {Upgrade::AttackSpeed, "", ""},
+        {Upgrade::MoveSpeed, "", ""},
+        {Upgrade::PickupRange, "", ""},
+        {Upgrade::AttackRange, "MAX 6", "МАКС 6"},
+        {Upgrade::Accuracy, "MAX 100", "МАКС 100"},
+        {Upgrade::ProjectileCount, "", ""},
+        {Upgrade::Pierce, "", ""},
+        {Upgrade::CritChance, "", ""},
+        {Upgrade::CritDamage, "", ""},
+        {Upgrade::Regeneration, "MAX 1.5", "МАКС 1.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.upgrade));
+        const QuillfernGame::UpgradeChoice card{c.upgrade, QuillfernGame::UpgradeRarity::Common};
+        a.upgradeChoices() = {card, card, card};
+        for (const bool russian : {false, true}) {
+            a.russian() = russian;
+            const std::vector<DrawCall> limit = callsAt(-0.68f, -0.22f);
+            const std::string& expected = russian ? c.russian : c.english;
+            if (expected.empty()) {
+                EXPECT_TRUE(limit.empty());
+            } else {
+                ASSERT_EQ(limit.size(), 1u);
+                EXPECT_EQ(limit[0].text, expected);
+            }
+        }
+    }
+}
+
 } // namespace
