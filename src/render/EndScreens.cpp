@@ -29,6 +29,10 @@ constexpr float cardWidth = 0.56f;
 constexpr float barHeight = 0.018f;
 constexpr float highlightShade = 0.28f;
 
+kelvo::Color shaded(kelvo::Color color, float factor) {
+    return {color.r * factor, color.g * factor, color.b * factor, 1.0f};
+}
+
 struct BuffCard {
     kelvo::Color color;
     Phrase name;
@@ -102,10 +106,7 @@ void QuillfernGame::renderBarrelChoice(kelvo::Renderer2D& renderer) const {
         const bool selected = barrelSelection == static_cast<int>(i);
         const kelvo::Color detail = selected ? buff.color : mutedColor;
 
-        renderer.drawQuad(x, -0.02f, cardWidth, 0.62f,
-                          selected ? kelvo::Color{buff.color.r * highlightShade, buff.color.g * highlightShade,
-                                                  buff.color.b * highlightShade, 1.0f}
-                                   : idleCardColor);
+        renderer.drawQuad(x, -0.02f, cardWidth, 0.62f, selected ? shaded(buff.color, highlightShade) : idleCardColor);
         renderer.drawQuad(x, 0.28f, cardWidth, barHeight, buff.color);
         renderer.drawQuad(x, -0.36f, cardWidth, barHeight, buff.color);
         renderer.drawSprite(*icons[card], x, 0.14f, 0.16f, 0.16f, selected ? whiteTint : idleIconTint);
