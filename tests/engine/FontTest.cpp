@@ -179,12 +179,12 @@ TEST(FontTest, DecodingAtTheEndNeitherReadsNorAdvances) {
 
 TEST(FontTest, WidthAndHeightFollowTheGlyphGrid) {
     EXPECT_FLOAT_EQ(textWidth("", 0.01f), 0.0f);
-    EXPECT_FLOAT_EQ(textWidth("A", 0.01f), 5.0f * 0.8f * 0.01f);
-    EXPECT_FLOAT_EQ(textWidth("AB", 0.01f), 11.0f * 0.8f * 0.01f);
-    EXPECT_FLOAT_EQ(textWidth("ЖЁ A", 0.02f), 23.0f * 0.8f * 0.02f);
-    EXPECT_FLOAT_EQ(textWidth("\xD0" "A\xFF", 0.01f), 17.0f * 0.8f * 0.01f);
+    EXPECT_FLOAT_EQ(textWidth("A", 0.01f), 5.0f * 0.65f * 0.01f);
+    EXPECT_FLOAT_EQ(textWidth("AB", 0.01f), 11.0f * 0.65f * 0.01f);
+    EXPECT_FLOAT_EQ(textWidth("ЖЁ A", 0.02f), 23.0f * 0.65f * 0.02f);
+    EXPECT_FLOAT_EQ(textWidth("\xD0" "A\xFF", 0.01f), 17.0f * 0.65f * 0.01f);
     EXPECT_FLOAT_EQ(kelvo::Renderer2D::textWidth("REGENERATION", 0.009f), textWidth("REGENERATION", 0.009f));
-    EXPECT_FLOAT_EQ(kelvo::Renderer2D::textHeight(0.01f), 7.0f * 0.8f * 0.01f);
+    EXPECT_FLOAT_EQ(kelvo::Renderer2D::textHeight(0.01f), 7.0f * 0.65f * 0.01f);
 }
 
 struct FitCase {
@@ -197,6 +197,7 @@ constexpr float cardWidth = 0.56f;
 constexpr float worldCardWidth = 0.86f;
 constexpr float rerollPanelWidth = 0.94f;
 constexpr float viewWidth = 3.55f;
+constexpr float statColumnWidth = 0.31f; // HUD stat grid: left column at -0.95, right at -0.64
 
 TEST(FontTest, TextsFitWhereTheyAreDrawn) {
     const FitCase cases[] = {
@@ -219,6 +220,7 @@ TEST(FontTest, TextsFitWhereTheyAreDrawn) {
         {"ВАМПИРИЗМ", 0.008f, cardWidth},
         {"HASTE", 0.01f, cardWidth},
         {"8% DAMAGE TO HP", 0.0075f, cardWidth},
+        {"+35% RATE AND MOVE", 0.0075f, cardWidth},
         {"+35% ТЕМП И БЕГ", 0.0065f, cardWidth},
         {"8% УРОНА В ЗД", 0.0065f, cardWidth},
         {"35 SECONDS", 0.007f, cardWidth},
@@ -229,6 +231,10 @@ TEST(FontTest, TextsFitWhereTheyAreDrawn) {
         {"СБАЛАНСИРОВАНО", 0.0075f, worldCardWidth},
         {"+45% ЗДОРОВЬЯ", 0.0075f, worldCardWidth},
         {"БЫСТРЕЕ  МЕНЬШЕ ЛЕЧЕНИЯ", 0.0065f, worldCardWidth},
+        // HUD stat grid, left column at its widest.
+        {"RANGE 6.0/6.0", 0.0055f, statColumnWidth},
+        {"REGEN 1.5/1.5", 0.0055f, statColumnWidth},
+        {"CRIT 75% X12.5", 0.0055f, statColumnWidth},
         // Reroll button with a three-digit price.
         {"> REROLL 100 GOLD <", 0.008f, rerollPanelWidth},
         {"> ОБНОВИТЬ 100 ЗОЛОТА <", 0.0075f, rerollPanelWidth},
@@ -282,7 +288,7 @@ TEST(FontTest, CenteredLinesSpanTheirMeasuredWidthAroundX) {
 TEST(FontTest, LeftAlignedLinesStartAtXAndAreVerticallyCentred) {
     const float size = 0.01f;
     const std::vector<PlacedGlyph> placed = layout("HP 9", -0.95f, 0.936f, size, false);
-    const float pixel = 0.8f * size;
+    const float pixel = 0.65f * size;
     ASSERT_EQ(placed.size(), 3u); // the blank is skipped but still advances
     EXPECT_FLOAT_EQ(placed[0].left, -0.95f);
     EXPECT_FLOAT_EQ(placed[1].left, -0.95f + 6.0f * pixel);

@@ -15,7 +15,7 @@ namespace kelvo::detail {
 constexpr int glyphColumns = 5;
 constexpr int glyphRows = 7;
 constexpr int glyphAdvance = 6;
-constexpr float pixelScale = 0.8f;
+constexpr float pixelScale = 0.65f; // small enough that the HUD stat grid and the barrel cards fit
 
 struct Glyph {
     char32_t codepoint = 0;
