@@ -213,6 +213,15 @@ void fireBossAttacks(QuillfernGame& game, Enemy& enemy, Vec2 aim, const Battle& 
     }
 }
 
+// The offset to the player divided by its length; nothing when the enemy stands on the player.
+Vec2 aimAlong(Vec2 offset, float distanceSquared) {
+    if (distanceSquared <= 1e-6f) {
+        return {0.0f, 0.0f};
+    }
+    const float length = std::sqrt(distanceSquared);
+    return {offset.x / length, offset.y / length};
+}
+
 float countDown(float value, float dt) {
     const float left = value - dt;
     return left > 0.0f ? left : 0.0f;
@@ -230,7 +239,7 @@ void QuillfernGame::updateEnemies(float dt) {
         // Aim and contact both use the distance from before this step's move.
         const Vec2 offset{playerPosition.x - enemy.position.x, playerPosition.y - enemy.position.y};
         const float distanceSquared = lengthSquared(offset);
-        const Vec2 aim = normalized(offset);
+        const Vec2 aim = aimAlong(offset, distanceSquared);
 
         if (!enemy.shooter || distanceSquared >= shooterHoldDistanceSquared) {
             enemy.position.x += aim.x * enemy.speed * dt;
