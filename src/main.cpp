@@ -9,8 +9,10 @@
 int main() {
     try {
         QuillfernGame game;
-        kelvo::ApplicationConfig config{"Quillfern", "0.6.1", "org.quillfern.Quillfern", 1280, 720};
-        kelvo::Application application(game, std::move(config));
+        // The configuration is handed over by value and released as soon as the
+        // application has been built.
+        kelvo::Application application(
+            game, kelvo::ApplicationConfig{"Quillfern", "0.6.1", "org.quillfern.Quillfern", 1280, 720});
         application.run();
     } catch (const std::exception& error) {
         // By now the application and the game object have been destroyed, in that order.

@@ -18,8 +18,8 @@ QuillfernGame::Vec2 QuillfernGame::normalized(Vec2 v) {
     if (squared <= 0.000001f) {
         return {0.0f, 0.0f};
     }
-    const float length = std::sqrt(squared);
-    return {v.x / length, v.y / length};
+    const float scale = 1.0f / std::sqrt(squared);
+    return {v.x * scale, v.y * scale};
 }
 
 float QuillfernGame::distanceSquared(Vec2 a, Vec2 b) {
