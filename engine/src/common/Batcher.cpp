@@ -34,8 +34,11 @@ ViewRect letterbox(int drawableWidth, int drawableHeight) {
 
 ViewTransform viewTransform(ViewRect view, int drawableWidth, int drawableHeight) {
     const float toUnitX = static_cast<float>(viewAspectHeight) / static_cast<float>(viewAspectWidth);
-    return {toUnitX * static_cast<float>(view.width) / static_cast<float>(drawableWidth),
-            static_cast<float>(view.height) / static_cast<float>(drawableHeight)};
+    const auto width = static_cast<float>(drawableWidth);
+    const auto height = static_cast<float>(drawableHeight);
+    return {toUnitX * static_cast<float>(view.width) / width, static_cast<float>(view.height) / height,
+            static_cast<float>(2 * view.x + view.width) / width - 1.0f,
+            static_cast<float>(2 * view.y + view.height) / height - 1.0f};
 }
 
 Batcher::Batcher(BatchSink& sink, std::size_t quadCapacity)

@@ -47,10 +47,13 @@ struct ViewRect {
 // The largest centred 16:9 rectangle of the drawable: bars above and below, or at the sides.
 ViewRect letterbox(int drawableWidth, int drawableHeight);
 
-// Screen units to normalised device coordinates of the whole drawable.
+// Screen units to normalised device coordinates of the whole drawable: x * scale + offset.
+// The offset is not zero when the view rectangle cannot sit exactly in the middle.
 struct ViewTransform {
     float scaleX = 9.0f / 16.0f;
     float scaleY = 1.0f;
+    float offsetX = 0.0f;
+    float offsetY = 0.0f;
 };
 
 ViewTransform viewTransform(ViewRect view, int drawableWidth, int drawableHeight);
@@ -76,10 +79,10 @@ public:
         if (quads_ == capacity_) {
             flush();
         }
-        const float l = left * transform_.scaleX;
-        const float r = right * transform_.scaleX;
-        const float b = bottom * transform_.scaleY;
-        const float t = top * transform_.scaleY;
+        const float l = left * transform_.scaleX + transform_.offsetX;
+        const float r = right * transform_.scaleX + transform_.offsetX;
+        const float b = bottom * transform_.scaleY + transform_.offsetY;
+        const float t = top * transform_.scaleY + transform_.offsetY;
         Vertex* v = vertices_.data() + quads_ * verticesPerQuad;
         v[0] = {l, t, uv.u0, uv.v0, color};
         v[1] = {r, t, uv.u1, uv.v0, color};

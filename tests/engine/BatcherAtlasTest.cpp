@@ -1,0 +1,135 @@
+// BatcherAtlasTest.cpp — the atlas holds every live image, every glyph and a white texel,
+// each copied exactly, padded with its own edge and clear of its neighbours.
+#include "common/Atlas.hpp"
+#include "common/Font.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+using kelvo::detail::Atlas;
+using kelvo::detail::AtlasRect;
+using kelvo::detail::Image;
+using kelvo::detail::ImageTable;
+
+using Rgba = std::array<std::uint8_t, 4>;
+
+// Every texel different, so a misplaced copy shows.
+Image patterned(int width, int height, std::uint8_t seed) {
+    Image image{width, height, {}};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            image.rgba.insert(image.rgba.end(), {static_cast<std::uint8_t>(x * 16 + 1), static_cast<std::uint8_t>(y * 16 + 1),
+                                                 seed, static_cast<std::uint8_t>(200 + x)});
+        }
+    }
+    return image;
+}
+
+Rgba atlasTexel(const Atlas& atlas, int x, int y) {
+    const auto at = static_cast<std::size_t>((y * atlas.width() + x) * 4);
+    return {atlas.pixels()[at], atlas.pixels()[at + 1], atlas.pixels()[at + 2], atlas.pixels()[at + 3]};
+}
+
+Rgba imageTexel(const Image& image, int x, int y) {
+    const auto at = static_cast<std::size_t>((y * image.width + x) * 4);
+    return {image.rgba[at], image.rgba[at + 1], image.rgba[at + 2], image.rgba[at + 3]};
+}
+
+// The rectangle with its padding matches the image with its edge repeated once around it.
+void expectPaddedCopy(const Atlas& atlas, AtlasRect rect, const Image& image) {
+    ASSERT_EQ(rect.u1 - rect.u0, image.width);
+    ASSERT_EQ(rect.v1 - rect.v0, image.height);
+    for (int y = -1; y <= image.height; ++y) {
+        for (int x = -1; x <= image.width; ++x) {
+            const int sx = std::clamp(x, 0, image.width - 1);
+            const int sy = std::clamp(y, 0, image.height - 1);
+            EXPECT_EQ(atlasTexel(atlas, rect.u0 + x, rect.v0 + y), imageTexel(image, sx, sy)) << x << "," << y;
+        }
+    }
+}
+
+class BatcherAtlas : public testing::Test {
+protected:
+    ImageTable table;
+};
+
+TEST_F(BatcherAtlas, CopiesEveryLiveImagePaddedWithItsEdge) {
+    const std::vector<Image> images = {patterned(16, 16, 1), patterned(3, 9, 2), patterned(40, 5, 3)};
+    std::vector<std::uint32_t> handles;
+    for (const Image& image : images) {
+        handles.push_back(table.add(image));
+    }
+    const std::uint32_t removed = table.add(patterned(4, 4, 4));
+    table.remove(removed);
+    const Atlas atlas = Atlas::build(table, 4096);
+    EXPECT_EQ(atlas.generation(), table.generation());
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        const AtlasRect* rect = atlas.image(handles[i]);
+        ASSERT_NE(rect, nullptr);
+        expectPaddedCopy(atlas, *rect, images[i]);
+    }
+    EXPECT_EQ(atlas.image(removed), nullptr);
+    EXPECT_EQ(atlas.image(0), nullptr);
+    EXPECT_EQ(atlas.image(table.handleBound() + 5), nullptr);
+}
+
+TEST_F(BatcherAtlas, GlyphsAreWhiteWithTheirBitmapAsAlphaAndTheWhiteTexelIsOpaque) {
+    const Atlas atlas = Atlas::build(table, 4096);
+    const auto glyphs = kelvo::detail::fontGlyphs();
+    for (std::size_t g = 0; g < glyphs.size(); ++g) {
+        const AtlasRect rect = atlas.glyph(g);
+        ASSERT_EQ(rect.u1 - rect.u0, kelvo::detail::glyphColumns);
+        ASSERT_EQ(rect.v1 - rect.v0, kelvo::detail::glyphRows);
+        for (int row = 0; row < kelvo::detail::glyphRows; ++row) {
+            for (int column = 0; column < kelvo::detail::glyphColumns; ++column) {
+                const bool set = (glyphs[g].rows[static_cast<std::size_t>(row)] >> (4 - column) & 1U) != 0;
+                const Rgba expected{255, 255, 255, static_cast<std::uint8_t>(set ? 255 : 0)};
+                EXPECT_EQ(atlasTexel(atlas, rect.u0 + column, rect.v0 + row), expected) << g;
+            }
+        }
+    }
+    const AtlasRect white = atlas.white();
+    for (int y = white.v0 - 1; y <= white.v1; ++y) {
+        for (int x = white.u0 - 1; x <= white.u1; ++x) {
+            EXPECT_EQ(atlasTexel(atlas, x, y), (Rgba{255, 255, 255, 255}));
+        }
+    }
+}
+
+TEST_F(BatcherAtlas, PaddedRectanglesNeverOverlap) {
+    for (int i = 0; i < 60; ++i) {
+        table.add(patterned(1 + i % 13, 1 + i % 7, static_cast<std::uint8_t>(i)));
+    }
+    const Atlas atlas = Atlas::build(table, 4096);
+    std::vector<AtlasRect> rects{atlas.white()};
+    for (std::size_t g = 0; g < kelvo::detail::fontGlyphs().size(); ++g) {
+        rects.push_back(atlas.glyph(g));
+    }
+    for (std::uint32_t handle = 1; handle < table.handleBound(); ++handle) {
+        rects.push_back(*atlas.image(handle));
+    }
+    for (std::size_t a = 0; a < rects.size(); ++a) {
+        EXPECT_GE(rects[a].u0, 1);
+        EXPECT_GE(rects[a].v0, 1);
+        EXPECT_LE(rects[a].u1 + 1, atlas.width());
+        EXPECT_LE(rects[a].v1 + 1, atlas.height());
+        for (std::size_t b = a + 1; b < rects.size(); ++b) {
+            const bool apart = rects[a].u1 + 1 <= rects[b].u0 - 1 || rects[b].u1 + 1 <= rects[a].u0 - 1 ||
+                               rects[a].v1 + 1 <= rects[b].v0 - 1 || rects[b].v1 + 1 <= rects[a].v0 - 1;
+            EXPECT_TRUE(apart) << a << " and " << b;
+        }
+    }
+}
+
+TEST_F(BatcherAtlas, ImagesLargerThanTheDeviceAllowsAreRefused) {
+    table.add(patterned(300, 2, 1));
+    EXPECT_THROW(Atlas::build(table, 256), std::runtime_error);
+}
+
+} // namespace

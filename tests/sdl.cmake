@@ -1,0 +1,14 @@
+# The SDL backend's end-to-end test: a probe program drawn on a virtual display (Xvfb),
+# screenshotted and closed by a key press. Labelled "xvfb" so sanitizer runs can leave it out.
+if(TARGET kelvo_sdl)
+  add_executable(kelvo_frame_probe ${CMAKE_CURRENT_SOURCE_DIR}/sdl/FrameProbe.cpp)
+  target_link_libraries(kelvo_frame_probe PRIVATE kelvo_sdl quillfern_warnings)
+
+  add_executable(kelvo_sdl_tests ${CMAKE_CURRENT_SOURCE_DIR}/sdl/EndToEndTest.cpp)
+  target_include_directories(kelvo_sdl_tests PRIVATE ${CMAKE_SOURCE_DIR}/engine/src)
+  target_link_libraries(kelvo_sdl_tests PRIVATE quillfern_test_support kelvo_common quillfern_warnings)
+  target_compile_definitions(kelvo_sdl_tests PRIVATE KELVO_FRAME_PROBE="$<TARGET_FILE:kelvo_frame_probe>")
+  add_dependencies(kelvo_sdl_tests kelvo_frame_probe)
+  gtest_discover_tests(kelvo_sdl_tests WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 60
+                       PROPERTIES LABELS xvfb TIMEOUT 120)
+endif()
