@@ -145,6 +145,19 @@ TEST_F(WavesTest, FinalBossClearsTheFieldKeepsPickupsAndIsScaledByWorld) {
     }
 }
 
+TEST_F(WavesTest, WorldStepThatPassesDawnSpawnsNothingButTheFinalBoss) {
+    a.runTime() = 599.99f;
+    a.spawnTimer() = 0.0f;
+    a.crateTimer() = 0.0f;
+    a.barrelTimer() = 0.0f;
+    game.updateWorld(0.02f);
+    EXPECT_TRUE(a.finalBossActive());
+    ASSERT_EQ(a.enemies().size(), 1u);
+    EXPECT_TRUE(a.enemies()[0].finalBoss);
+    EXPECT_TRUE(a.crates().empty());
+    EXPECT_TRUE(a.barrels().empty());
+}
+
 TEST_F(WavesTest, NothingMoreHappensAfterTheFinalBossHasArrived) {
     a.runTime() = 600.0f;
     game.updateProgression();
