@@ -4,6 +4,8 @@
 // resolves their hits on the player, enemies, crates and barrels, with pierce and Leech.
 #include "QuillfernGame.hpp"
 
+#include "core/Removal.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -180,8 +182,7 @@ void QuillfernGame::updateProjectiles(float dt) {
         }
 
         if (spent) {
-            projectiles[index] = projectiles.back();
-            projectiles.pop_back();
+            removeSwappingLast(projectiles, index);
         } else {
             ++index;
         }

@@ -3,6 +3,7 @@
 // in victory; a crate scatters loot; a barrel opens the choice of one of three timed buffs.
 #include "QuillfernGame.hpp"
 
+#include "core/Removal.hpp"
 #include "core/Shuffle.hpp"
 
 #include <algorithm>
@@ -59,12 +60,6 @@ void dropPickup(std::vector<Pickup>& pickups, QuillfernGame::Vec2 position, Pick
     pickups.push_back({position, kind, value, 0.0f});
 }
 
-template <typename T>
-void removeAt(std::vector<T>& records, std::size_t index) {
-    records[index] = records.back();
-    records.pop_back();
-}
-
 } // namespace
 
 void QuillfernGame::killEnemy(std::uint64_t index) {
@@ -90,7 +85,7 @@ void QuillfernGame::killEnemy(std::uint64_t index) {
         dropPickup(pickups, {x, y + 0.3f}, PickupKind::Item, loot.item);
     }
 
-    removeAt(enemies, index);
+    removeSwappingLast(enemies, index);
 
     if (enemy.finalBoss) {
         won = true;
@@ -122,12 +117,12 @@ void QuillfernGame::destroyCrate(std::uint64_t index) {
         dropPickup(pickups, {centre.x, centre.y + 0.25f}, PickupKind::Item, 1);
     }
 
-    removeAt(crates, index);
+    removeSwappingLast(crates, index);
     kelvo::AudioEngine::play(rewardClip, crateVolume * effectsVolume);
 }
 
 void QuillfernGame::destroyBarrel(std::uint64_t index) {
-    removeAt(barrels, index);
+    removeSwappingLast(barrels, index);
     barrelSelection = 0;
     generateBarrelChoices();
     screen = Screen::BarrelChoice;

@@ -2,6 +2,7 @@
 // level-ups, the offer of three upgrade cards and the level-up screen with its rerolls.
 #include "QuillfernGame.hpp"
 
+#include "core/Removal.hpp"
 #include "core/Shuffle.hpp"
 #include "core/UpgradeCaps.hpp"
 
@@ -60,8 +61,7 @@ void QuillfernGame::updatePickups(float dt) {
 
         if (pickupRange * pickupRange >= distanceSquared(playerPosition, pickup.position)) {
             collectPickup(pickup);
-            pickups[index] = pickups.back();
-            pickups.pop_back();
+            removeSwappingLast(pickups, index);
         } else {
             ++index;
         }
