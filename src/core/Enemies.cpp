@@ -5,6 +5,8 @@
 // toward the player, ring shots fly in fixed world directions wherever the player stands.
 #include "QuillfernGame.hpp"
 
+#include "core/Timers.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -220,11 +222,6 @@ Vec2 aimAlong(Vec2 offset, float distanceSquared) {
     }
     const float length = std::sqrt(distanceSquared);
     return {offset.x / length, offset.y / length};
-}
-
-float countDown(float value, float dt) {
-    const float left = value - dt;
-    return left > 0.0f ? left : 0.0f;
 }
 
 } // namespace

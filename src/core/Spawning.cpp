@@ -5,6 +5,8 @@
 // The order of the random draws is part of the behaviour: a run replays from its seed.
 #include "QuillfernGame.hpp"
 
+#include "core/Timers.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -154,11 +156,6 @@ float groupInterval(const WorldTuning& tuning, bool ash, float p, float t, float
     const float growth = std::pow(groupGrowthPerWave, p);
     const float ramp = ash ? ashRamp(runTime) : 1.0f;
     return std::max(groupIntervalBase / ((growth * ramp) * pace), tuning.groupIntervalFloor);
-}
-
-float countDown(float value, float dt) {
-    const float left = value - dt;
-    return left > 0.0f ? left : 0.0f;
 }
 
 } // namespace

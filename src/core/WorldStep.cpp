@@ -6,6 +6,8 @@
 // final boss's death) do not stop the rest of the step; death at the end overrides them.
 #include "QuillfernGame.hpp"
 
+#include "core/Timers.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -17,11 +19,6 @@ constexpr float hasteMoveFactor = 1.35f;
 constexpr float cameraFollowRate = 9.0f;
 
 // Counts a timer down by dt, stopping at exactly 0.
-float countDown(float timer, float dt) {
-    const float left = timer - dt;
-    return left > 0.0f ? left : 0.0f;
-}
-
 bool eitherHeld(kelvo::Key first, kelvo::Key second) {
     return kelvo::Input::isKeyPressed(first) || kelvo::Input::isKeyPressed(second);
 }
