@@ -3,6 +3,7 @@
 #include "QuillfernGame.hpp"
 #include "render/Format.hpp"
 #include "render/Palette.hpp"
+#include "render/Phrase.hpp"
 
 #include <array>
 #include <cstddef>
@@ -12,10 +13,7 @@
 
 namespace {
 
-struct Phrase {
-    std::string_view english;
-    std::string_view russian;
-};
+using drawing::Phrase;
 
 constexpr kelvo::Color backdropColor{0.025f, 0.035f, 0.06f, 1.0f};
 constexpr kelvo::Color dimmingColor{0.025f, 0.035f, 0.06f, 0.95f};
@@ -29,9 +27,6 @@ constexpr float cardWidth = 0.56f;
 constexpr float barHeight = 0.018f;
 constexpr float highlightShade = 0.28f;
 
-kelvo::Color shaded(kelvo::Color color, float factor) {
-    return {color.r * factor, color.g * factor, color.b * factor, 1.0f};
-}
 
 struct BuffCard {
     kelvo::Color color;
@@ -92,7 +87,7 @@ struct EndEntry {
 
 void QuillfernGame::renderBarrelChoice(kelvo::Renderer2D& renderer) const {
     using namespace drawing;
-    const auto pick = [this](const Phrase& phrase) { return russian ? phrase.russian : phrase.english; };
+    const auto pick = [this](const Phrase& phrase) { return phrase.in(russian); };
     const std::array<const kelvo::Texture2D*, 3> icons{&furyIcon, &hasteIcon, &healTexture};
 
     renderer.drawQuad(0.0f, 0.0f, 3.6f, 2.0f, backdropColor);
@@ -121,7 +116,7 @@ void QuillfernGame::renderBarrelChoice(kelvo::Renderer2D& renderer) const {
 
 void QuillfernGame::renderEnd(kelvo::Renderer2D& renderer) const {
     using namespace drawing;
-    const auto pick = [this](const Phrase& phrase) { return std::string(russian ? phrase.russian : phrase.english); };
+    const auto pick = [this](const Phrase& phrase) { return std::string(phrase.in(russian)); };
 
     renderer.drawQuad(0.0f, 0.0f, 3.6f, 2.0f, dimmingColor);
     renderer.drawText(pick(won ? victoryTitle : defeatTitle), 0.0f, 0.55f, 0.042f, won ? selectedColor : dangerColor,

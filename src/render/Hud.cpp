@@ -4,6 +4,7 @@
 #include "QuillfernGame.hpp"
 #include "render/Format.hpp"
 #include "render/Palette.hpp"
+#include "render/Phrase.hpp"
 
 #include <algorithm>
 #include <array>
@@ -13,10 +14,7 @@
 
 namespace {
 
-struct Phrase {
-    std::string_view english;
-    std::string_view russian;
-};
+using drawing::Phrase;
 
 constexpr kelvo::Color panelColor{0.025f, 0.045f, 0.055f, 0.82f};
 constexpr kelvo::Color rightPanelColor{0.025f, 0.045f, 0.055f, 0.76f};
@@ -106,7 +104,7 @@ std::string percentText(float fraction) {
 
 void QuillfernGame::renderHud(kelvo::Renderer2D& renderer) const {
     using namespace drawing;
-    const auto pick = [this](const Phrase& phrase) { return russian ? phrase.russian : phrase.english; };
+    const auto pick = [this](const Phrase& phrase) { return phrase.in(russian); };
 
     const bool bossAlive = std::any_of(enemies.begin(), enemies.end(), [](const Enemy& enemy) {
         return enemy.type == EnemyType::Boss || enemy.type == EnemyType::GreatBoss;

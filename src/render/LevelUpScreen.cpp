@@ -3,6 +3,7 @@
 #include "QuillfernGame.hpp"
 #include "render/Format.hpp"
 #include "render/Palette.hpp"
+#include "render/Phrase.hpp"
 
 #include <cstddef>
 #include <string>
@@ -10,10 +11,7 @@
 
 namespace {
 
-struct Phrase {
-    std::string_view english;
-    std::string_view russian;
-};
+using drawing::Phrase;
 
 // Sizes that the language picks: the Russian words run longer.
 struct TextSize {
@@ -49,15 +47,12 @@ constexpr float barHeight = 0.018f;
 constexpr float highlightShade = 0.28f;
 constexpr float backingShade = 0.24f;
 
-kelvo::Color shaded(kelvo::Color color, float factor) {
-    return {color.r * factor, color.g * factor, color.b * factor, 1.0f};
-}
 
 } // namespace
 
 void QuillfernGame::renderLevelUp(kelvo::Renderer2D& renderer) const {
     using namespace drawing;
-    const auto pick = [this](const Phrase& phrase) { return russian ? phrase.russian : phrase.english; };
+    const auto pick = [this](const Phrase& phrase) { return phrase.in(russian); };
     const auto sized = [this](const TextSize& size) { return russian ? size.russian : size.english; };
 
     renderer.drawQuad(0.0f, 0.0f, 3.6f, 2.0f, backdropColor);

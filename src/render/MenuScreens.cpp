@@ -4,6 +4,7 @@
 #include "QuillfernGame.hpp"
 #include "render/Noise.hpp"
 #include "render/Palette.hpp"
+#include "render/Phrase.hpp"
 
 #include <array>
 #include <cmath>
@@ -18,13 +19,7 @@ using drawing::selectedColor;
 using drawing::textColor;
 using World = QuillfernGame::World;
 
-// A text in both languages; the setting picks one at every draw.
-struct Phrase {
-    std::string_view english;
-    std::string_view russian;
-
-    std::string_view in(bool useRussian) const { return useRussian ? russian : english; }
-};
+using drawing::Phrase;
 
 constexpr kelvo::Color white{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr kelvo::Color menuBackdrop{0.025f, 0.035f, 0.06f, 1.0f};
@@ -132,15 +127,12 @@ std::vector<std::string_view> entriesIn(const std::array<Phrase, N>& entries, bo
     return items;
 }
 
-kelvo::Color dimmed(kelvo::Color colour) {
-    return {colour.r * 0.36f, colour.g * 0.36f, colour.b * 0.36f, 1.0f};
-}
 
 void drawWorldCard(kelvo::Renderer2D& renderer, const WorldCard& card, const kelvo::Texture2D& picture,
                    bool selected, bool useRussian) {
     const float x = card.x;
     const kelvo::Color frame = selected ? card.highlight : mutedColor;
-    renderer.drawQuad(x, -0.02f, 0.86f, 0.88f, selected ? dimmed(card.highlight) : idleCardBody);
+    renderer.drawQuad(x, -0.02f, 0.86f, 0.88f, selected ? drawing::shaded(card.highlight, 0.36f) : idleCardBody);
     renderer.drawQuad(x, 0.41f, 0.86f, 0.025f, frame);
     renderer.drawQuad(x, -0.45f, 0.86f, 0.025f, frame);
     renderer.drawSprite(picture, x, 0.19f, 0.34f, 0.28f, card.pictureTint);

@@ -11,4 +11,9 @@ constexpr kelvo::Color accentColor{0.25f, 0.86f, 1.0f, 1.0f};
 constexpr kelvo::Color selectedColor{1.0f, 0.78f, 0.25f, 1.0f};
 constexpr kelvo::Color dangerColor{1.0f, 0.25f, 0.32f, 1.0f};
 
+// A colour's red, green and blue scaled by the factor, opaque: card bodies and backings.
+constexpr kelvo::Color shaded(kelvo::Color color, float factor) {
+    return {color.r * factor, color.g * factor, color.b * factor, 1.0f};
+}
+
 } // namespace drawing
