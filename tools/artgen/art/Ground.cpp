@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace artgen {
@@ -15,10 +16,6 @@ namespace {
 
 constexpr int tileWidth = 32;
 constexpr int tileHeight = 18;
-
-// The neighbour to the right covers all but the left 55% of a tile, so marks that must be seen
-// in play go in the left columns.
-constexpr int visibleColumns = 17;
 
 std::uint32_t texelHash(std::uint32_t n, std::uint32_t seed) {
     std::uint32_t v = n * 0x9E3779B1u ^ seed * 0x85EBCA77u;
@@ -30,11 +27,8 @@ std::uint32_t texelHash(std::uint32_t n, std::uint32_t seed) {
     return v;
 }
 
-constexpr std::array<std::string_view, 4> grassMarks{
-    "f.f\n.f.",
-    ".l.\nf.f",
-    "l\nf",
-    "f",
+constexpr std::array<std::string_view, 6> grassMarks{
+    "f.f\n.f.", "f\nf", "f", ".l.\nf.f", "f.\n.f", "f",
 };
 
 constexpr std::string_view whiteFlower = ".w.\nwyw\n.w.";
@@ -70,18 +64,19 @@ void place(Grid& grid, std::span<const Mark> marks) {
 
 Grid grass(std::uint32_t seed) {
     Grid grid(tileWidth, tileHeight, 'F');
-    scatter(grid, grassMarks, 26, seed);
+    scatter(grid, grassMarks, 22, seed);
     return grid;
 }
 
 Image grassTile() { return toImage(grass(11)); }
 
+// In play the next tile covers all but the left 17 columns, so the flowers meant to be seen sit
+// there; the rest show where a tile ends a row of its kind and in the world-select picture.
 Image flowerTile() {
     Grid grid = grass(23);
     constexpr std::array marks{Mark{whiteFlower, 2, 3}, Mark{pinkFlower, 9, 8}, Mark{whiteFlower, 4, 12},
                                Mark{whiteFlower, 13, 2}, Mark{pinkFlower, 24, 11}};
     place(grid, marks);
-    static_assert(13 + 3 <= visibleColumns);
     return toImage(grid);
 }
 
