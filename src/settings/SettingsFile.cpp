@@ -119,6 +119,8 @@ void QuillfernGame::loadSettings() {
         fromLegacy = true;
     }
     const settings::StoredValues stored = settings::readStoredValues(in);
+    // A rewrite renames its temporary file over this one, which Windows refuses while it is open.
+    in.close();
     if (settings::usable(stored)) {
         const float music = static_cast<float>(stored.music) / 100.0f;
         const float effects = static_cast<float>(stored.effects) / 100.0f;
