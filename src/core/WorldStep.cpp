@@ -18,7 +18,7 @@ constexpr float hasteMoveFactor = 1.35f;
 // The camera closes 1 - e^(-cameraFollowRate * dt) of its distance to the player each step.
 constexpr float cameraFollowRate = 9.0f;
 
-// Counts a timer down by dt, stopping at exactly 0.
+// The second key of a pair is asked only when the first is not held.
 bool eitherHeld(kelvo::Key first, kelvo::Key second) {
     return kelvo::Input::isKeyPressed(first) || kelvo::Input::isKeyPressed(second);
 }

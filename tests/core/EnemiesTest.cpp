@@ -170,6 +170,41 @@ TEST_F(EnemiesTest, EachShooterAndBossFiresItsVolleyAndSetsItsNextTimer) {
     }
 }
 
+struct ShotKindCase {
+    Type type;
+    bool shooter;
+    float damage; // from an enemy of damage 10 at damage scale 0.5
+    float radius;
+};
+
+TEST_F(EnemiesTest, HostileShotTakesItsShareAndSizeFromTheShooterFlagBeforeTheKind) {
+    const ShotKindCase cases[] = {
+        {Type::Basic, true, 2.75f, 0.1f},      {Type::GreatBoss, true, 2.75f, 0.1f},
+        {Type::GreatBoss, false, 1.2f, 0.16f}, {Type::Boss, false, 1.4f, 0.13f},
+    };
+    for (const ShotKindCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(c.type) << " shooter " << c.shooter);
+        a.projectiles().clear();
+        QuillfernGame::Enemy enemy;
+        enemy.type = c.type;
+        enemy.shooter = c.shooter;
+        enemy.damage = 10.0f;
+        enemy.position = {2.0f, -1.0f};
+        game.spawnBossProjectile(enemy, {0.6f, -0.8f}, 2.0f, 0.5f);
+        ASSERT_EQ(a.projectiles().size(), 1u);
+        const QuillfernGame::Projectile& p = a.projectiles()[0];
+        EXPECT_FLOAT_EQ(p.damage, c.damage);
+        EXPECT_EQ(p.radius, c.radius);
+        EXPECT_EQ(p.velocity.x, 1.2f);
+        EXPECT_EQ(p.velocity.y, -1.6f);
+        EXPECT_EQ(p.position.x, 2.0f);
+        EXPECT_EQ(p.position.y, -1.0f);
+        EXPECT_EQ(p.life, 7.0f);
+        EXPECT_EQ(p.pierce, 0);
+        EXPECT_TRUE(p.hostile);
+    }
+}
+
 TEST_F(EnemiesTest, BossOfVariantZeroHasNoSpecialAttackAndItsTimerRunsOnDown) {
     QuillfernGame::Enemy& boss = place(Type::Boss, {3.0f, 4.0f});
     boss.specialTimer = 0.5f;

@@ -2,10 +2,12 @@
 // movement and facing, the camera follow and death. The world is kept empty and every spawn
 // and attack timer far from 0, so the steps of the simulation in between change nothing.
 #include "HeldKeys.hpp"
+#include "core/SpawningDraws.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 namespace {
 
@@ -144,6 +146,46 @@ TEST_F(WorldStep, NothingSpawnsOnceTheFinalBossHasArrived) {
     EXPECT_TRUE(a.enemies().empty());
     EXPECT_TRUE(a.crates().empty());
     EXPECT_TRUE(a.barrels().empty());
+}
+
+// The player moves first; a crate then spawns around the new position; a shooter then aims at
+// it and fires after the crate's draws; the projectile step of the same frame moves the shot.
+TEST_F(WorldStep, StepsRunInTheirFixedOrder) {
+    a.moveSpeed() = 2.0f;
+    a.crateTimer() = 0.0f;
+    QuillfernGame::Enemy shooter;
+    shooter.type = QuillfernGame::EnemyType::Basic;
+    shooter.position = {4.0f, 3.0f};
+    shooter.speed = 1.0f;
+    shooter.damage = 10.0f;
+    shooter.radius = 0.25f;
+    shooter.shooter = true;
+    shooter.specialTimer = farAway;
+    a.enemies().push_back(shooter);
+
+    std::mt19937 replayed = a.randomEngine();
+    const float distance = spawning_draws::replay(replayed, 7.0f, 10.0f);
+    const float angle = spawning_draws::replay(replayed, 0.0f, 6.2831855f);
+    replayed.discard(2); // the crate's phase and its next timer
+    const float nextShot = spawning_draws::replay(replayed, 1.8f, 2.5f);
+
+    holdOnly({Key::D});
+    game.updateWorld(0.5f);
+
+    EXPECT_EQ(a.playerPosition().x, 1.0f);
+    ASSERT_EQ(a.crates().size(), 1u);
+    EXPECT_EQ(a.crates()[0].position.x, 1.0f + distance * std::cos(angle));
+    EXPECT_EQ(a.crates()[0].position.y, 0.0f + distance * std::sin(angle));
+    EXPECT_EQ(a.enemies()[0].position.x, 4.0f); // within 5.2 units of the moved player: it holds
+    EXPECT_EQ(a.enemies()[0].shotTimer, nextShot);
+    ASSERT_EQ(a.projectiles().size(), 1u);
+    const QuillfernGame::Projectile& shot = a.projectiles()[0];
+    const float aim = -3.0f / std::sqrt(18.0f);
+    EXPECT_FLOAT_EQ(shot.velocity.x, aim * 2.8f);
+    EXPECT_FLOAT_EQ(shot.velocity.y, aim * 2.8f);
+    EXPECT_FLOAT_EQ(shot.position.x, 4.0f + aim * 2.8f * 0.5f);
+    EXPECT_FLOAT_EQ(shot.position.y, 3.0f + aim * 2.8f * 0.5f);
+    EXPECT_EQ(shot.life, 6.5f);
 }
 
 struct RegenerationCase {
