@@ -1,0 +1,20 @@
+# The whole game on a virtual display (Xvfb), played with real key presses through xdotool
+# and checked on screenshots. Labelled "xvfb" so sanitizer runs can leave it out. The
+# screenshot tour that makes the README's pictures shares its helpers and is run by hand.
+if(TARGET quillfern)
+  find_package(PNG REQUIRED)
+  add_library(quillfern_e2e_support STATIC
+    ${CMAKE_CURRENT_SOURCE_DIR}/game_e2e/Desktop.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/game_e2e/ScreenChecks.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/game_e2e/GameScreens.cpp)
+  target_include_directories(quillfern_e2e_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/game_e2e
+                                                   PRIVATE ${CMAKE_SOURCE_DIR}/engine/src)
+  target_link_libraries(quillfern_e2e_support PUBLIC kelvo_common PNG::PNG PRIVATE quillfern_warnings)
+
+  add_executable(quillfern_e2e_tests ${CMAKE_CURRENT_SOURCE_DIR}/game_e2e/GameEndToEndTest.cpp)
+  target_link_libraries(quillfern_e2e_tests PRIVATE quillfern_e2e_support quillfern_test_support quillfern_warnings)
+  target_compile_definitions(quillfern_e2e_tests PRIVATE QUILLFERN_BINARY="$<TARGET_FILE:quillfern>")
+  add_dependencies(quillfern_e2e_tests quillfern)
+  gtest_discover_tests(quillfern_e2e_tests WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 60
+                       PROPERTIES LABELS xvfb TIMEOUT 180)
+endif()

@@ -1,0 +1,119 @@
+// GameEndToEndTest.cpp — the real game binary on a virtual display, played with real key
+// presses: main menu, world select, a run, the pause menu, the settings (music up, language to
+// Russian), back to the pause menu and out through its exit entry. Each stop is checked on a
+// screenshot; at the end the exit code and the saved settings file.
+//
+// Needs Xvfb (skipped with a message when it is not installed), xdotool and ImageMagick.
+#include "GameScreens.hpp"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace e2e;
+
+constexpr auto windowTimeout = 30s;
+constexpr auto screenTimeout = 8s;
+constexpr auto exitTimeout = 10s;
+constexpr int exitEntry = 4;
+constexpr int settingsEntry = 2;
+constexpr int languageRow = 3;
+
+std::vector<std::string> lines(const fs::path& path) {
+    std::vector<std::string> result;
+    std::ifstream file(path);
+    for (std::string line; std::getline(file, line);) {
+        result.push_back(line);
+    }
+    return result;
+}
+
+class GameEndToEnd : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!onPath("Xvfb")) {
+            GTEST_SKIP() << "Xvfb is not installed (Debian: apt-get install xvfb); skipping the game's end-to-end test";
+        }
+        ASSERT_TRUE(onPath("xdotool")) << "xdotool is needed (Debian: xdotool)";
+        ASSERT_TRUE(onPath("import")) << "ImageMagick's import is needed (Debian: imagemagick)";
+        folder_ = fs::temp_directory_path() / ("quillfern-e2e-" + std::to_string(getpid()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_ / "config");
+        fs::create_directories(folder_ / "screens");
+    }
+    void TearDown() override {
+        if (folder_.empty()) {
+            return;
+        }
+        if (HasFailure()) {
+            std::cout << "screenshots kept in " << (folder_ / "screens") << '\n';
+        } else {
+            fs::remove_all(folder_);
+        }
+    }
+
+    testing::AssertionResult shows(GameSession& game, const ScreenExpectation& screen) {
+        const std::vector<std::string> problems = awaitScreen(game, screen, screenTimeout);
+        if (problems.empty()) {
+            return testing::AssertionSuccess();
+        }
+        return testing::AssertionFailure() << "not the expected " << screen.name << " screen:" << joined(problems);
+    }
+
+    fs::path folder_;
+};
+
+TEST_F(GameEndToEnd, PlaysThroughMenusChangesSettingsAndExitsFromPause) {
+    VirtualDisplay display;
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    GameSession game(display, QUILLFERN_BINARY, folder_ / "config", folder_ / "screens");
+    ASSERT_TRUE(game.process().started());
+    ASSERT_TRUE(game.waitForWindow(windowTimeout)) << "no window titled Quillfern";
+
+    ASSERT_TRUE(shows(game, mainMenu(menuGroundMean("assets/puny-world/grass.png"))));
+    game.press("Return");
+    ASSERT_TRUE(shows(game, worldSelect(WorldCard::CursedForest)));
+    game.press("Right");
+    ASSERT_TRUE(shows(game, worldSelect(WorldCard::AshWastes)));
+    game.press("Return");
+    ASSERT_TRUE(shows(game, playing(WorldCard::AshWastes)));
+
+    game.press("Escape");
+    ASSERT_TRUE(shows(game, pause(false, 0)));
+    game.press("Down");
+    game.press("Down");
+    ASSERT_TRUE(shows(game, pause(false, settingsEntry)));
+    game.press("Return");
+    ASSERT_TRUE(shows(game, settingsOverPause({35, 65, false}, 0)));
+    game.press("Right");
+    ASSERT_TRUE(shows(game, settingsOverPause({45, 65, false}, 0)));
+    game.press("Down");
+    game.press("Down");
+    game.press("Down");
+    game.press("Right");
+    ASSERT_TRUE(shows(game, settingsOverPause({45, 65, true}, languageRow)));
+
+    game.press("Escape");
+    ASSERT_TRUE(shows(game, pause(true, settingsEntry)));
+    game.press("Down");
+    game.press("Down");
+    ASSERT_TRUE(shows(game, pause(true, exitEntry)));
+    game.press("Return");
+    EXPECT_EQ(game.process().waitExit(exitTimeout), 0) << "the game did not end with exit code 0";
+
+    const std::vector<std::string> saved = lines(folder_ / "config" / "quillfern" / "settings.cfg");
+    ASSERT_EQ(saved.size(), 6U);
+    EXPECT_EQ(saved[0], "version=1");
+    EXPECT_EQ(saved[1], "music=45");
+    EXPECT_EQ(saved[4], "russian=1");
+    EXPECT_TRUE(std::regex_match(saved[5], std::regex("checksum=[0-9a-f]{8}"))) << saved[5];
+}
+
+} // namespace
