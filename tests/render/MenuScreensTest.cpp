@@ -1,10 +1,13 @@
 // MenuScreensTest.cpp — the menu list, the main menu, world select and pause as recorded.
 #include "RecordedCalls.hpp"
+#include "render/Noise.hpp"
 #include "support/GameAccess.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,18 +88,24 @@ TEST_F(MenuScreensTest, MainMenuMeadowBandAndFigure) {
     const std::vector<DrawCall> calls = draw(&QuillfernGame::renderMainMenu);
     recorded::expectQuad(calls[0], 0.0f, 0.0f, 3.6f, 2.0f, {0.42f, 0.54f, 0.2f, 1.0f});
     // 405 tiles, rows upwards, then 81 dirt sprites, three per column.
+    std::set<const kelvo::Texture2D*> seen;
     for (std::size_t k = 0; k < 405; ++k) {
         const DrawCall& tile = calls[1 + k];
         const float column = static_cast<float>(static_cast<int>(k % 27) - 13);
         const float row = static_cast<float>(static_cast<int>(k / 27) - 7);
-        EXPECT_TRUE(tile.texture == &a.grassTexture() || tile.texture == &a.grassDetailATexture() ||
-                    tile.texture == &a.grassDetailBTexture());
+        const std::uint32_t h = drawing::latticeHash(static_cast<int>(column), static_cast<int>(row), 1201);
+        const kelvo::Texture2D* texture = h % 17u == 0u   ? &a.grassDetailATexture()
+                                          : h % 23u == 0u ? &a.grassDetailBTexture()
+                                                          : &a.grassTexture();
+        EXPECT_EQ(tile.texture, texture) << column << ", " << row;
+        seen.insert(tile.texture);
         ASSERT_EQ(tile.x, 0.16f * column);
         ASSERT_EQ(tile.y, 0.16f * row);
         EXPECT_EQ(tile.width, 0.29297778f);
         EXPECT_EQ(tile.height, 0.16479999f);
         recorded::expectColor(tile.color, {0.7f, 0.76f, 0.68f, 1.0f});
     }
+    EXPECT_EQ(seen.size(), 3u);
     const int centres[27] = {3, 3, 2, 2, 1, 1, 0, 0, -1, -1, -1, -1, 0, 0, 0, 1, 1, 1, 1, 0, 0, -1, -1, -2, -2, -3, -3};
     for (int c = 0; c < 27; ++c) {
         for (int r = 0; r < 3; ++r) {

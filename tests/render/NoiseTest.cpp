@@ -43,6 +43,29 @@ TEST(NoiseTest, NegativeCoordinatesFloorIntoTheCellBelow) {
     EXPECT_LE(value, std::max(left, right));
 }
 
+TEST(NoiseTest, BlendTowardAZeroCornerScalesTheNearCorner) {
+    // Corner (20604, 0) of seed 701 has the value 0, so across the cell before it the noise is
+    // (1 - t) times the corner value at 20603.
+    ASSERT_EQ(corner(20604, 0, 701), 0.0f);
+    const float a = corner(20603, 0, 701);
+    for (int k = 1; k < 64; ++k) {
+        const float f = static_cast<float>(k) / 64.0f;
+        const float t = f * f * (3.0f - 2.0f * f);
+        EXPECT_EQ(smoothNoise(20603.0f + f, 0.0f, 701), (1.0f - t) * a) << f;
+    }
+}
+
+TEST(NoiseTest, ACellEdgeReachedByRoundingGivesTheFarCornerExactly) {
+    // Just below zero, x - floor(x) rounds to 1: the blend must land on the far side exactly.
+    for (std::uint32_t seed : {701u, 719u, 743u}) {
+        EXPECT_EQ(smoothNoise(-1e-9f, 0.0f, seed), corner(0, 0, seed));
+        for (int k = 0; k < 16; ++k) {
+            const float x = static_cast<float>(k) * 0.37f;
+            EXPECT_EQ(smoothNoise(x, -1e-9f, seed), smoothNoise(x, 0.0f, seed)) << x;
+        }
+    }
+}
+
 TEST(NoiseTest, OnALatticeRowStaysBetweenTheCornersOfItsCell) {
     for (std::uint32_t seed : {701u, 719u, 743u}) {
         for (int step = -3000; step <= 3000; ++step) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -30,6 +31,21 @@ QuillfernGame::Enemy enemy(EnemyType type, Vec2 position, float radius = 0.25f, 
     return e;
 }
 
+// The world coordinate that lands exactly on the given screen coordinate, with the camera at 0.
+float worldAt(float screen) {
+    float x = std::nextafter(screen / 0.15f, 0.0f);
+    for (int step = 0; step < 4 && x * 0.15f != screen; ++step) {
+        x = std::nextafter(x, 2.0f * x);
+    }
+    EXPECT_EQ(x * 0.15f, screen);
+    return x;
+}
+
+// Just past the given screen coordinate, away from the centre.
+float worldBeyond(float screen) {
+    return std::nextafter(worldAt(screen), 2.0f * worldAt(screen));
+}
+
 QuillfernGame::Enemy boss(Vec2 position, bool finalBoss = false) {
     QuillfernGame::Enemy e = enemy(finalBoss ? EnemyType::GreatBoss : EnemyType::Boss, position, 0.9f);
     e.finalBoss = finalBoss;
@@ -46,17 +62,17 @@ protected:
         return {calls.begin() + static_cast<std::ptrdiff_t>(groundCalls()), calls.end()};
     }
 
-    // The entity passes alone.
+    // The entity passes alone: everything before the ring (40), the shadow and the player.
     std::vector<DrawCall> entities() {
         std::vector<DrawCall> calls = draw();
-        const std::size_t pointer = pointerQuads();
-        calls.resize(calls.size() - 42 - pointer);
+        calls.resize(playerIndex(calls) - 41);
         return calls;
     }
 
+    // Whatever follows the player: the boss pointer's quads, if any.
     std::vector<DrawCall> pointer() {
         const std::vector<DrawCall> calls = draw();
-        return {calls.end() - static_cast<std::ptrdiff_t>(pointerQuads()), calls.end()};
+        return {calls.begin() + static_cast<std::ptrdiff_t>(playerIndex(calls) + 1), calls.end()};
     }
 
     QuillfernGame game;
@@ -72,17 +88,16 @@ private:
         return rec.calls().size() - 42;
     }
 
-    // 11 quads when some boss lies outside the inner part of the view.
-    std::size_t pointerQuads() {
-        for (const QuillfernGame::Enemy& e : a.enemies()) {
-            const bool bossType = e.type == EnemyType::Boss || e.type == EnemyType::GreatBoss;
-            const float sx = (e.position.x - a.cameraPosition().x) * 0.15f;
-            const float sy = (e.position.y - a.cameraPosition().y) * 0.15f;
-            if (bossType && (std::fabs(sx) > 1.68f || std::fabs(sy) > 0.9f)) {
-                return 11;
+    std::size_t playerIndex(const std::vector<DrawCall>& calls) {
+        const std::vector<kelvo::Texture2D>& frames = a.playerFrames();
+        for (std::size_t i = calls.size(); i-- > 0;) {
+            if (calls[i].texture >= frames.data() && calls[i].texture < frames.data() + frames.size()) {
+                EXPECT_GE(i, 41u);
+                return i;
             }
         }
-        return 0;
+        ADD_FAILURE() << "no player sprite";
+        return 41;
     }
 };
 
@@ -244,6 +259,104 @@ TEST_F(WorldEntitiesTest, CullingBoundsByKind) {
     EXPECT_EQ(xs[4], 13.4f * 0.15f);
     EXPECT_EQ(ys[5], 8.2f * 0.15f);
     EXPECT_EQ(xs[6], -12.4f * 0.15f);
+}
+
+TEST_F(WorldEntitiesTest, CullingBoundsAreStrict) {
+    // On each bound exactly: not drawn; one step inside it: drawn.
+    const float crateX = worldAt(1.98f);
+    const float barrelY = worldAt(1.2f);
+    const float pickupX = worldAt(1.88f);
+    const float shotY = worldAt(1.1f);
+    const float enemyX = worldAt(2.03f);
+    const float enemyY = worldAt(1.25f);
+    a.crates().push_back({{crateX, 0.0f}, 1.0f, 1.0f, 0.38f, 0.0f, 0.0f});
+    a.crates().push_back({{std::nextafter(crateX, 0.0f), 0.0f}, 1.0f, 1.0f, 0.38f, 0.0f, 0.0f});
+    a.barrels().push_back({{0.0f, -barrelY}, 1.0f, 1.0f, 0.34f, 0.0f});
+    a.barrels().push_back({{0.0f, std::nextafter(-barrelY, 0.0f)}, 1.0f, 1.0f, 0.34f, 0.0f});
+    a.pickups().push_back({{-pickupX, 0.0f}, PickupKind::Gold, 1, 0.0f});
+    a.pickups().push_back({{std::nextafter(-pickupX, 0.0f), 0.0f}, PickupKind::Gold, 1, 0.0f});
+    a.projectiles().push_back({{0.0f, shotY}, {}, 1.0f, 0.1f, 2.0f, 0, false});
+    a.projectiles().push_back({{0.0f, std::nextafter(shotY, 0.0f)}, {}, 1.0f, 0.1f, 2.0f, 0, false});
+    a.enemies().push_back(enemy(EnemyType::Fast, {enemyX, 0.0f}));
+    a.enemies().push_back(enemy(EnemyType::Fast, {std::nextafter(enemyX, 0.0f), 0.0f}));
+    a.enemies().push_back(enemy(EnemyType::Fast, {0.0f, -enemyY}));
+    a.enemies().push_back(enemy(EnemyType::Fast, {0.0f, std::nextafter(-enemyY, 0.0f)}));
+    const std::vector<DrawCall> calls = entities();
+    // Crate, barrel and its accent, pickup, two enemies, projectile.
+    ASSERT_EQ(calls.size(), 7u);
+    EXPECT_EQ(calls[0].x, std::nextafter(crateX, 0.0f) * 0.15f);
+    EXPECT_EQ(calls[1].y, std::nextafter(-barrelY, 0.0f) * 0.15f + 0.015f);
+    EXPECT_EQ(calls[3].x, std::nextafter(-pickupX, 0.0f) * 0.15f);
+    EXPECT_EQ(calls[4].x, std::nextafter(enemyX, 0.0f) * 0.15f);
+    EXPECT_EQ(calls[5].x, 0.0f);
+    EXPECT_EQ(calls[6].y, std::nextafter(shotY, 0.0f) * 0.15f);
+}
+
+TEST_F(WorldEntitiesTest, ABossOnTheInnerRectangleGetsNoPointer) {
+    a.enemies().push_back(boss({worldAt(1.68f), 0.0f}));
+    a.enemies().push_back(boss({0.0f, -worldAt(0.9f)}));
+    EXPECT_TRUE(pointer().empty());
+    a.enemies().push_back(boss({worldBeyond(1.68f), 0.0f}));
+    EXPECT_EQ(pointer().size(), 11u);
+    a.enemies().back().position = {0.0f, -worldBeyond(0.9f)};
+    EXPECT_EQ(pointer().size(), 11u);
+}
+
+TEST_F(WorldEntitiesTest, AnimationsRunOnTheClock) {
+    const float t = 0.37f;
+    a.runTime() = t;
+    a.crates().push_back({{1.0f, 1.0f}, 20.0f, 20.0f, 0.38f, 0.4f, 0.0f});
+    a.pickups().push_back({{1.3f, -1.0f}, PickupKind::Item, 1, 0.6f});
+    const std::vector<DrawCall> props = entities();
+    ASSERT_EQ(props.size(), 2u);
+    const float crate = (1.0f + 0.04f * std::sin(2.8f * t + 0.4f)) * 0.19f;
+    recorded::expectSprite(props[0], a.crateTexture(), 0.15f, 0.15f + 0.02f, crate, crate, white);
+    const float item = (1.0f + 0.08f * std::sin(0.7f * 1.3f + 5.0f * 0.6f)) * 0.14f;
+    recorded::expectSprite(props[1], a.itemTexture(), 1.3f * 0.15f, -0.15f + 0.015f, item, item, white);
+
+    struct MotionCase {
+        EnemyType type;
+        const kelvo::Texture2D* texture;
+        float radius;
+        float omega;
+        float squash;
+        float hop;
+    };
+    const MotionCase cases[] = {
+        {EnemyType::Basic, &a.basicVariantTexture(), 0.25f, 7.0f, 0.07f, 0.012f},
+        {EnemyType::Fast, &a.fastVariantTexture(), 0.19f, 11.0f, 0.07f, 0.012f},
+        {EnemyType::Heavy, &a.heavyVariantTexture(), 0.36f, 5.0f, 0.07f, 0.012f},
+        {EnemyType::Boss, &a.bossVariantTexture(), 0.9f, 3.2f, 0.035f, 0.008f},
+        {EnemyType::GreatBoss, &a.greatBossVariantTexture(), 1.2f, 3.2f, 0.035f, 0.008f},
+    };
+    a.crates().clear();
+    a.pickups().clear();
+    for (const MotionCase& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        QuillfernGame::Enemy e = enemy(c.type, {-2.0f, 1.0f}, c.radius, 1);
+        e.phase = 0.5f;
+        a.enemies().assign(1, e);
+        const float s = std::sin(c.omega * t + 0.5f);
+        const float base = std::max(2.2f * c.radius * 0.15f, 0.09f);
+        recorded::expectSprite(entities()[0], *c.texture, -0.3f, 0.15f + c.hop * std::fabs(s), base * (1.0f + c.squash * s),
+                               base * (1.0f - c.squash * s), white);
+    }
+}
+
+TEST_F(WorldEntitiesTest, RangeRingHasFortyStrokesAroundThePlayer) {
+    a.cameraPosition() = {0.5f, 0.5f};
+    a.playerPosition() = {1.0f, -2.0f};
+    a.attackRange() = 2.5f;
+    const std::vector<DrawCall> calls = draw();
+    ASSERT_EQ(calls.size(), 42u);
+    const float px = (1.0f - 0.5f) * 0.15f;
+    const float py = (-2.0f - 0.5f) * 0.15f;
+    const float radius = 2.5f * 0.15f;
+    for (int k = 0; k < 40; ++k) {
+        const float theta = static_cast<float>(2 * k) / 80.0f * 6.2831855f;
+        recorded::expectQuad(calls[static_cast<std::size_t>(k)], px + radius * std::cos(theta),
+                             py + radius * std::sin(theta), 0.044444446f, 0.013f, {0.16f, 0.56f, 0.9f, 0.3f});
+    }
 }
 
 TEST_F(WorldEntitiesTest, PlayerFrameFollowsFacingAndClock) {

@@ -1,11 +1,13 @@
 // WorldGroundTest.cpp — the procedural ground: its passes, tile range, path, clearings and
 // decorations, as the renderer records them.
 #include "RecordedCalls.hpp"
+#include "render/Noise.hpp"
 #include "support/GameAccess.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <set>
 #include <utility>
 #include <vector>
@@ -19,6 +21,50 @@ using Tile = std::pair<int, int>;
 
 constexpr float tileWidth = 0.27466667f;
 constexpr float tileHeight = 0.15450001f;
+
+using drawing::latticeHash;
+using drawing::smoothNoise;
+
+// The path and its clearings as the ground's rules state them, written out apart from the
+// drawing code so that a slip in its arithmetic shows.
+struct PathRules {
+    float p = smoothNoise(0.0f, 0.0f, 701);
+    float q = smoothNoise(0.0f, 4.0f, 719);
+
+    float mid(float x) const {
+        return 0.75f * std::sin(0.47f * x) + 3.2f * std::sin(0.22f * x) + 8.0f * (smoothNoise(0.07f * x, 0.0f, 701) - p) +
+               3.5f * (smoothNoise(0.22f * x, 4.0f, 719) - q);
+    }
+
+    static float half(float x) { return 0.85f * smoothNoise(0.13f * x, 9.0f, 743) + 0.95f; }
+
+    bool onPath(int i, int j) const {
+        const auto x = static_cast<float>(i);
+        return std::fabs(static_cast<float>(j) - mid(x)) <= half(x);
+    }
+
+    bool inClearing(int i, int j) const {
+        const auto s = static_cast<std::int32_t>(std::floor(static_cast<float>(i) / 23.0f));
+        const std::uint32_t hs = latticeHash(s, 0, 809);
+        if (hs % 3u != 0u) {
+            return false;
+        }
+        const auto cx = static_cast<float>(23 * s + 11);
+        const float cy = mid(cx) + (static_cast<float>((hs >> 8) & 255u) / 255.0f - 0.5f) * 4.0f;
+        const float r = static_cast<float>((hs >> 16) & 255u) / 255.0f * 1.4f + 2.0f;
+        const float di = static_cast<float>(i) - cx;
+        const float dj = static_cast<float>(j) - cy;
+        return di * di + dj * dj <= r * r;
+    }
+
+    bool isDirt(int i, int j) const { return onPath(i, j) || inClearing(i, j); }
+};
+
+struct DecorationTints {
+    kelvo::Color decoration;
+    kelvo::Color small;
+    kelvo::Color pair;
+};
 
 // The ground's share of one renderWorld call, split by pass.
 struct GroundPasses {
@@ -241,6 +287,115 @@ TEST_F(WorldGroundTest, BothWorldsShareTheLayoutInTheirOwnColours) {
     // A world value outside the two draws in the forest's colours.
     const GroundPasses unknown = draw(camera, static_cast<World>(7));
     recorded::expectColor(unknown.backdrop.color, forest.backdrop.color);
+}
+
+TEST_F(WorldGroundTest, TileTexturesFollowTheGroundHash) {
+    const QuillfernGame::Vec2 camera{-40.7f, 5.1f};
+    const GroundPasses passes = draw(camera);
+    std::set<const kelvo::Texture2D*> seen;
+    for (const DrawCall& c : passes.tiles) {
+        const Tile tile = tileAt(c, camera);
+        const std::uint32_t h = latticeHash(tile.first, tile.second, 41);
+        const kelvo::Texture2D* expected = h % 23u == 0u   ? &a.grassDetailATexture()
+                                           : h % 29u == 0u ? &a.grassDetailBTexture()
+                                                           : &a.grassTexture();
+        EXPECT_EQ(c.texture, expected) << tile.first << ", " << tile.second;
+        seen.insert(c.texture);
+    }
+    EXPECT_EQ(seen.size(), 3u);
+}
+
+TEST_F(WorldGroundTest, DirtCoversThePathAndTheClearings) {
+    const PathRules rules;
+    // Segment -4 (columns -92 to -70) holds a clearing: negative columns floor into their segment.
+    const QuillfernGame::Vec2 cameras[] = {{0.0f, 0.0f}, {34.0f, 3.0f}, {-81.0f, std::round(rules.mid(-81.0f))},
+                                           {-69.5f, std::round(rules.mid(-70.0f))}};
+    for (const QuillfernGame::Vec2 camera : cameras) {
+        SCOPED_TRACE(camera.x);
+        const GroundPasses passes = draw(camera);
+        std::vector<Tile> expected;
+        int clearingOnly = 0;
+        for (const DrawCall& c : passes.tiles) {
+            const Tile tile = tileAt(c, camera);
+            if (rules.isDirt(tile.first, tile.second)) {
+                expected.push_back(tile);
+                clearingOnly += rules.onPath(tile.first, tile.second) ? 0 : 1;
+            }
+        }
+        ASSERT_EQ(passes.dirt.size(), expected.size());
+        for (std::size_t k = 0; k < expected.size(); ++k) {
+            EXPECT_EQ(passes.dirt[k].x, (static_cast<float>(expected[k].first) - camera.x) * 0.15f);
+            EXPECT_EQ(passes.dirt[k].y, (static_cast<float>(expected[k].second) - camera.y) * 0.15f);
+        }
+        if (camera.x < 0.0f) {
+            EXPECT_GT(clearingOnly, 0);
+        }
+    }
+}
+
+TEST_F(WorldGroundTest, DecorationsFollowTheirHash) {
+    const PathRules rules;
+    struct WorldCase {
+        World world;
+        QuillfernGame::Vec2 camera;
+        DecorationTints tints;
+    };
+    const WorldCase cases[] = {
+        {World::CursedForest,
+         {0.0f, 0.0f},
+         {{0.72f, 0.9f, 0.62f, 1.0f}, {1.0f, 0.86f, 0.82f, 1.0f}, {0.96f, 0.72f, 0.72f, 1.0f}}},
+        {World::AshWastes,
+         {-81.3f, 2.7f},
+         {{0.52f, 0.38f, 0.2f, 1.0f}, {0.88f, 0.55f, 0.34f, 1.0f}, {0.82f, 0.48f, 0.28f, 1.0f}}},
+    };
+    for (const WorldCase& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.world));
+        std::vector<DrawCall> expected;
+        const auto sprite = [&expected](const kelvo::Texture2D& texture, float x, float y, float w, float h,
+                                        kelvo::Color tint) {
+            DrawCall call;
+            call.kind = DrawKind::Sprite;
+            call.texture = &texture;
+            call.x = x;
+            call.y = y;
+            call.width = w;
+            call.height = h;
+            call.color = tint;
+            expected.push_back(call);
+        };
+        const int firstColumn = static_cast<int>(std::floor(c.camera.x - 12.8f)) - 1;
+        const int lastColumn = static_cast<int>(std::ceil(c.camera.x + 12.8f)) + 1;
+        const int firstRow = static_cast<int>(std::floor(c.camera.y - 7.4f)) - 1;
+        const int lastRow = static_cast<int>(std::ceil(c.camera.y + 7.4f)) + 1;
+        for (int j = firstRow; j <= lastRow; ++j) {
+            for (int i = firstColumn; i <= lastColumn; ++i) {
+                if (rules.isDirt(i, j)) {
+                    continue;
+                }
+                const std::uint32_t hd = latticeHash(i, j, 1667);
+                const float sx = (static_cast<float>(i) - c.camera.x) * 0.15f;
+                const float sy = (static_cast<float>(j) - c.camera.y) * 0.15f;
+                const float dx = (static_cast<float>((hd >> 8) & 255u) / 255.0f - 0.5f) * 0.15f * 0.65f;
+                const float dy = (static_cast<float>((hd >> 16) & 255u) / 255.0f - 0.5f) * 0.15f * 0.55f;
+                if (hd % 37u == 0u) {
+                    if ((hd & 0x1000000u) != 0u) {
+                        sprite(a.largeDecorationTexture(), sx + dx, sy + dy + 0.025f, 0.2488889f, 0.14f,
+                               c.tints.decoration);
+                    } else {
+                        sprite(a.decorationTexture(), sx + dx, sy + dy + 0.025f, 0.21333332f, 0.12f,
+                               c.tints.decoration);
+                    }
+                } else if (hd % 53u == 0u) {
+                    sprite(a.smallDecorationTexture(), sx + dx, sy + dy, 0.15111111f, 0.085f, c.tints.small);
+                    if ((hd & 4u) != 0u) {
+                        sprite(a.smallDecorationTexture(), sx + dx + 0.055f, sy + dy - 0.025f, 0.10880001f,
+                               0.061200004f, c.tints.pair);
+                    }
+                }
+            }
+        }
+        recorded::expectSameCalls(draw(c.camera, c.world).decorations, expected);
+    }
 }
 
 TEST_F(WorldGroundTest, GroundIsTheSameEveryFrame) {
