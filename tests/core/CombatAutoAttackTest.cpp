@@ -7,11 +7,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <random>
 
 namespace {
 
 using Vec2 = QuillfernGame::Vec2;
+
+// The game's random float in [0, 1) from one raw draw.
+float unitDraw(std::mt19937& engine) {
+    const float r = static_cast<float>(static_cast<std::uint32_t>(engine())) * 0x1p-32f;
+    return r >= 1.0f ? 0.99999994f : r;
+}
 
 class AutoAttack : public testing::Test {
 protected:
@@ -76,6 +83,17 @@ TEST_F(AutoAttack, RangeIsMeasuredBetweenCentresAndIncludesTheLimit) {
     game.updateAutoAttack(0.1f);
     ASSERT_EQ(a.projectiles().size(), 1u);
     EXPECT_NEAR(firstShotAngle(), -1.5707964f, 1e-6f);
+}
+
+TEST_F(AutoAttack, PropsBeyondAShortAttackRangeAreNotShotAt) {
+    addCrate({3.0f, 0.0f});
+    addBarrel({0.0f, -1.9f});
+    game.updateAutoAttack(0.1f);
+    EXPECT_TRUE(a.projectiles().empty());
+    a.crates().front().position = {1.8f, 0.0f};
+    game.updateAutoAttack(0.1f);
+    ASSERT_EQ(a.projectiles().size(), 1u);
+    EXPECT_NEAR(firstShotAngle(), 0.0f, 1e-6f);
 }
 
 TEST_F(AutoAttack, EquallyNearTargetsGoToTheOneMetLast) {
@@ -172,30 +190,52 @@ TEST_F(AutoAttack, FullAccuracyTakesTwoDrawsPerShot) {
     }
 }
 
+TEST_F(AutoAttack, ShotDeviatesOnlyAboveAccuracyAndCritsOnlyBelowCritChance) {
+    addEnemy({1.0f, 0.0f});
+    for (const bool critical : {false, true}) {
+        SCOPED_TRACE(critical);
+        a.projectiles().clear();
+        a.attackTimer() = 0.0f;
+        a.randomEngine().seed(17);
+        std::mt19937 replay(17);
+        a.accuracy() = unitDraw(replay);
+        const float critRoll = unitDraw(replay);
+        a.critChance() = critical ? std::nextafter(critRoll, 1.0f) : critRoll;
+        game.updateAutoAttack(0.016f);
+        EXPECT_EQ(a.randomEngine(), replay);
+        ASSERT_EQ(a.projectiles().size(), 1u);
+        EXPECT_EQ(a.projectiles()[0].velocity.y, 0.0f);
+        EXPECT_EQ(a.projectiles()[0].damage, critical ? 18.0f * 2.0f : 18.0f);
+    }
+}
+
 TEST_F(AutoAttack, PartialAccuracyTakesFourDrawsForADeviatingShot) {
     addEnemy({1.0f, 0.0f});
     a.accuracy() = 0.75f;
     bool sawStraight = false;
-    bool sawDeviation = false;
-    for (unsigned seed = 1; seed <= 12; ++seed) {
+    bool sawLeft = false;
+    bool sawRight = false;
+    for (unsigned seed = 1; seed <= 24; ++seed) {
         a.projectiles().clear();
         a.attackTimer() = 0.0f;
         a.randomEngine().seed(seed);
         std::mt19937 expected(seed);
-        const float first = static_cast<float>(expected()) * 0x1p-32f;
-        const bool deviates = first > 0.75f;
-        expected.discard(deviates ? 3 : 1);
+        const bool deviates = unitDraw(expected) > 0.75f;
+        // The second draw picks the side, the third the size.
+        float deviation = 0.0f;
+        if (deviates) {
+            const float sign = unitDraw(expected) < 0.5f ? -1.0f : 1.0f;
+            deviation = sign * (unitDraw(expected) * (0.7f - 0.38f) + 0.38f);
+        }
+        expected.discard(1);
         game.updateAutoAttack(0.016f);
         EXPECT_EQ(a.randomEngine(), expected) << seed;
-        const float angle = firstShotAngle();
-        if (deviates) {
-            EXPECT_GE(std::fabs(angle), 0.38f - 1e-6f) << seed;
-            EXPECT_LT(std::fabs(angle), 0.7f) << seed;
-        } else {
-            EXPECT_EQ(angle, 0.0f) << seed;
-        }
-        (deviates ? sawDeviation : sawStraight) = true;
+        const Vec2 velocity = a.projectiles().at(0).velocity;
+        EXPECT_EQ(velocity.x, 8.5f * std::cos(deviation)) << seed;
+        EXPECT_EQ(velocity.y, 8.5f * std::sin(deviation)) << seed;
+        (!deviates ? sawStraight : deviation < 0.0f ? sawLeft : sawRight) = true;
     }
     EXPECT_TRUE(sawStraight);
-    EXPECT_TRUE(sawDeviation);
+    EXPECT_TRUE(sawLeft);
+    EXPECT_TRUE(sawRight);
 }

@@ -76,6 +76,18 @@ TEST_F(Projectiles, HostileShotHurtsOnlyThePlayer) {
     EXPECT_EQ(a.projectiles().size(), 1u);
 }
 
+TEST_F(Projectiles, HitsIncludeTheLimitOfBothRadii) {
+    a.playerPosition() = {0.0f, -0.5f};
+    addEnemy({0.5f, 0.0f}, 50.0f);
+    a.enemies()[0].radius = 0.25f;
+    a.projectiles().push_back({{0.0f, 0.0f}, {0.0f, 0.0f}, 18.0f, 0.25f, 2.0f, 0, false});
+    a.projectiles().push_back({{0.0f, 0.0f}, {0.0f, 0.0f}, 7.0f, 0.25f, 7.0f, 0, true});
+    game.updateProjectiles(0.0f);
+    EXPECT_EQ(a.enemies()[0].health, 32.0f);
+    EXPECT_EQ(a.health(), 93.0f);
+    EXPECT_TRUE(a.projectiles().empty());
+}
+
 TEST_F(Projectiles, WithoutPierceTheLowestIndexIsHitWhicheverIsNearer) {
     addEnemy({0.35f, 0.0f}, 50.0f);
     addEnemy({0.0f, 0.0f}, 50.0f);

@@ -143,9 +143,10 @@ TEST_F(Night, FinalBossKilledInTheStepThePlayerDiesStillEndsInVictory) {
     boss.specialTimer = 10.0f;
     boss.finalBoss = true;
     a.enemies().push_back(boss);
-    // A hostile shot on the player, and a player shot resting in the boss.
-    a.projectiles().push_back({{0.0f, 0.0f}, {0.0f, 0.0f}, 10.0f, 0.1f, 7.0f, 0, true});
+    // A player shot resting in the boss, and after it a hostile shot on the player, which
+    // still hits once the kill has ended the night.
     a.projectiles().push_back({{20.0f, 0.0f}, {0.0f, 0.0f}, 18.0f, 0.1f, 2.0f, 0, false});
+    a.projectiles().push_back({{0.0f, 0.0f}, {0.0f, 0.0f}, 10.0f, 0.1f, 7.0f, 0, true});
 
     game.update(frameTime);
 

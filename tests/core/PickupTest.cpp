@@ -74,6 +74,14 @@ TEST_F(Pickups, PickupOnThePlayerIsCollectedWithoutMoving) {
     EXPECT_EQ(a.gold(), 10);
 }
 
+TEST_F(Pickups, PickupExactlyAtThePickupRangeIsCollected) {
+    a.pickupRange() = 0.5f;
+    drop({0.0f, 0.5f}, PickupKind::Gold, 4);
+    game.updatePickups(0.0f);
+    EXPECT_TRUE(a.pickups().empty());
+    EXPECT_EQ(a.gold(), 4);
+}
+
 TEST_F(Pickups, PickupCarriedPastThePlayerIsStillCollected) {
     drop({1.3f, 0.0f}, PickupKind::Gold, 5);
     game.updatePickups(0.25f);
@@ -172,6 +180,20 @@ TEST_F(Pickups, HundredExperienceChainsToLevelFour) {
     EXPECT_EQ(a.level(), 4);
     EXPECT_EQ(a.screen(), Screen::Playing);
     EXPECT_TRUE(kelvo::headless::playedSounds().empty());
+}
+
+TEST_F(Pickups, ExperienceExactlyAtTheThresholdLevelsUpAndChains) {
+    game.gainExperience(10);
+    EXPECT_EQ(a.level(), 2);
+    EXPECT_EQ(a.experience(), 0);
+    EXPECT_EQ(a.experienceNeeded(), 24);
+    // Experience gathered while the offer stands pays for the next level once a card is taken.
+    game.gainExperience(24);
+    EXPECT_EQ(a.level(), 2);
+    game.updateLevelUp({.confirm = true});
+    EXPECT_EQ(a.level(), 3);
+    EXPECT_EQ(a.experience(), 0);
+    EXPECT_EQ(a.screen(), Screen::LevelUp);
 }
 
 TEST_F(Pickups, ExperienceOffThePlayingScreenStartsNoLevelUp) {
