@@ -5,6 +5,8 @@
 // state of the previous frame, so a key held across a screen change does not fire again.
 #include "QuillfernGame.hpp"
 
+#include "core/Keys.hpp"
+
 #include <array>
 
 namespace {
@@ -17,11 +19,6 @@ constexpr float fpsWindowSeconds = 0.4f;
 constexpr std::array<bool MenuInput::*, 6> menuFlags{&MenuInput::up,   &MenuInput::down,
                                                      &MenuInput::left, &MenuInput::right,
                                                      &MenuInput::confirm, &MenuInput::back};
-
-// The second key is asked only when the first is not held.
-bool eitherHeld(kelvo::Key first, kelvo::Key second) {
-    return kelvo::Input::isKeyPressed(first) || kelvo::Input::isKeyPressed(second);
-}
 
 } // namespace
 

@@ -6,6 +6,7 @@
 // final boss's death) do not stop the rest of the step; death at the end overrides them.
 #include "QuillfernGame.hpp"
 
+#include "core/Keys.hpp"
 #include "core/Timers.hpp"
 
 #include <algorithm>
@@ -17,11 +18,6 @@ constexpr float noDirectionSquared = 0.000001f;
 constexpr float hasteMoveFactor = 1.35f;
 // The camera closes 1 - e^(-cameraFollowRate * dt) of its distance to the player each step.
 constexpr float cameraFollowRate = 9.0f;
-
-// The second key of a pair is asked only when the first is not held.
-bool eitherHeld(kelvo::Key first, kelvo::Key second) {
-    return kelvo::Input::isKeyPressed(first) || kelvo::Input::isKeyPressed(second);
-}
 
 } // namespace
 
