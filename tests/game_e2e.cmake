@@ -17,4 +17,7 @@ if(TARGET quillfern)
   add_dependencies(quillfern_e2e_tests quillfern)
   gtest_discover_tests(quillfern_e2e_tests WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 60
                        PROPERTIES LABELS xvfb TIMEOUT 180)
+
+  add_executable(quillfern_screenshot_tour ${CMAKE_CURRENT_SOURCE_DIR}/game_e2e/ScreenshotTour.cpp)
+  target_link_libraries(quillfern_screenshot_tour PRIVATE quillfern_e2e_support quillfern_warnings)
 endif()
