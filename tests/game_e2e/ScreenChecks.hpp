@@ -7,7 +7,6 @@
 
 #include "kelvo/Color.hpp"
 
-#include <functional>
 #include <string>
 #include <vector>
 
