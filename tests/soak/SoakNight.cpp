@@ -38,9 +38,11 @@ constexpr float rerollChance = 0.35f;
 constexpr int rerollsPerOffer = 3;
 constexpr float reviveChance = 0.8f;
 constexpr float playAgainChance = 0.5f;
+constexpr float resumeByEscapeChance = 0.5f;
 constexpr float standChance = 0.15f;
 constexpr float fleeChance = 0.4f;
 constexpr float fleeRadius = 7.0f;
+constexpr float octantAngle = 3.14159265f / 4.0f;
 constexpr float shortestWalk = 0.4f;
 constexpr float longestWalk = 2.5f;
 constexpr int reviveCostStep = 500;
@@ -293,7 +295,7 @@ private:
                 }
             }
             if (x != 0.0f || y != 0.0f) {
-                const float octant = std::round(std::atan2(y, x) / (3.14159265f / 4.0f));
+                const float octant = std::round(std::atan2(y, x) / octantAngle);
                 return compass[static_cast<std::size_t>((static_cast<int>(octant) + 8) % 8)];
             }
         }
@@ -356,7 +358,7 @@ private:
     }
 
     void resume() {
-        if (roll() < 0.5f) {
+        if (roll() < resumeByEscapeChance) {
             press(Key::Escape);
         } else if (pressTimes(Key::W, a_.pauseSelection())) {
             press(Key::Confirm1);
