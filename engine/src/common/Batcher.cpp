@@ -1,7 +1,6 @@
 // Batcher.cpp — colour packing, the letterbox and batch submission.
 #include "common/Batcher.hpp"
 
-#include <algorithm>
 #include <cassert>
 
 namespace kelvo::detail {
@@ -11,15 +10,7 @@ namespace {
 constexpr int viewAspectWidth = 16;
 constexpr int viewAspectHeight = 9;
 
-std::uint8_t channel(float value) {
-    return static_cast<std::uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
-}
-
 } // namespace
-
-PackedColor packColor(Color color) {
-    return {channel(color.r), channel(color.g), channel(color.b), channel(color.a)};
-}
 
 ViewRect letterbox(int drawableWidth, int drawableHeight) {
     const long long wide = static_cast<long long>(drawableWidth) * viewAspectHeight;

@@ -11,6 +11,7 @@
 
 #include "kelvo/Color.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -34,7 +35,13 @@ constexpr std::size_t verticesPerQuad = 4;
 constexpr std::size_t indicesPerQuad = 6;
 
 // Each channel clamped to 0..1 and rounded to 8 bits.
-PackedColor packColor(Color color);
+inline std::uint8_t packChannel(float value) {
+    return static_cast<std::uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+inline PackedColor packColor(Color color) {
+    return {packChannel(color.r), packChannel(color.g), packChannel(color.b), packChannel(color.a)};
+}
 
 // The part of the drawable that shows the 16:9 view, in pixels from the bottom-left corner.
 struct ViewRect {

@@ -36,6 +36,7 @@ GlApi loadGlApi() {
     bind(gl.texParameteri, "glTexParameteri");
     bind(gl.texImage2D, "glTexImage2D");
     bind(gl.drawElements, "glDrawElements");
+    bind(gl.flush, "glFlush");
     bind(gl.blendFuncSeparate, "glBlendFuncSeparate");
     bind(gl.createShader, "glCreateShader");
     bind(gl.shaderSource, "glShaderSource");

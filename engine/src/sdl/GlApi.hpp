@@ -23,6 +23,7 @@ struct GlApi {
     decltype(&glTexParameteri) texParameteri = nullptr;
     decltype(&glTexImage2D) texImage2D = nullptr;
     decltype(&glDrawElements) drawElements = nullptr;
+    decltype(&glFlush) flush = nullptr;
     PFNGLBLENDFUNCSEPARATEPROC blendFuncSeparate = nullptr;
     PFNGLCREATESHADERPROC createShader = nullptr;
     PFNGLSHADERSOURCEPROC shaderSource = nullptr;

@@ -14,9 +14,12 @@ namespace kelvo {
 
 namespace {
 
-// 16 384 quads fill 1 MiB of vertices; a frame of the game is far below that, so it goes
-// out in one draw call.
+// A batch of 16 384 quads is 1 MiB of vertices, the most 16-bit indices can reach. A frame
+// of the game stays far below it and goes out in one draw call; with software rasterisers
+// (llvmpipe), larger single batches measured slower than this size with a flush after each
+// batch, which lets the rasteriser threads fill one batch while the next is being set up.
 constexpr std::size_t batchQuads = 16384;
+static_assert(batchQuads * kelvo::detail::verticesPerQuad <= 65536);
 
 constexpr Color barColor{0.0f, 0.0f, 0.0f, 1.0f};
 constexpr Color viewClearColor{0.025f, 0.035f, 0.06f, 1.0f};
@@ -88,13 +91,13 @@ GLuint linkProgram(const sdl::GlApi& gl) {
 }
 
 // Two triangles per quad over its corners top-left, top-right, bottom-right, bottom-left.
-std::vector<GLuint> quadIndices(std::size_t quads) {
-    std::vector<GLuint> indices;
+std::vector<GLushort> quadIndices(std::size_t quads) {
+    std::vector<GLushort> indices;
     indices.reserve(quads * detail::indicesPerQuad);
     for (std::size_t quad = 0; quad < quads; ++quad) {
-        const auto first = static_cast<GLuint>(quad * detail::verticesPerQuad);
-        for (const GLuint corner : {0U, 1U, 2U, 2U, 3U, 0U}) {
-            indices.push_back(first + corner);
+        const std::size_t first = quad * detail::verticesPerQuad;
+        for (const std::size_t corner : {0U, 1U, 2U, 2U, 3U, 0U}) {
+            indices.push_back(static_cast<GLushort>(first + corner));
         }
     }
     return indices;
@@ -124,13 +127,10 @@ Renderer2D::Backend::Backend(const sdl::GlApi& gl) : gl_(gl), program_(linkProgr
     gl_.getIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
     gl_.genVertexArrays(1, &vertexArray_);
     gl_.bindVertexArray(vertexArray_);
-    gl_.genBuffers(1, &vertexBuffer_);
-    gl_.bindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    describeVertex(gl_);
-    const std::vector<GLuint> indices = quadIndices(batchQuads);
+    const std::vector<GLushort> indices = quadIndices(batchQuads);
     gl_.genBuffers(1, &indexBuffer_);
     gl_.bindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    gl_.bufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)),
+    gl_.bufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
                    indices.data(), GL_STATIC_DRAW);
     gl_.genTextures(1, &texture_);
     gl_.bindTexture(GL_TEXTURE_2D, texture_);
@@ -145,7 +145,7 @@ Renderer2D::Backend::Backend(const sdl::GlApi& gl) : gl_(gl), program_(linkProgr
 Renderer2D::Backend::~Backend() {
     gl_.deleteTextures(1, &texture_);
     gl_.deleteBuffers(1, &indexBuffer_);
-    gl_.deleteBuffers(1, &vertexBuffer_);
+    gl_.deleteBuffers(static_cast<GLsizei>(vertexBuffers_.size()), vertexBuffers_.data());
     gl_.deleteVertexArrays(1, &vertexArray_);
     gl_.deleteProgram(program_);
 }
@@ -166,6 +166,7 @@ void Renderer2D::Backend::beginFrame(int drawableWidth, int drawableHeight) {
     gl_.scissor(view.x, view.y, view.width, view.height);
     clearRect(gl_, viewClearColor);
     batcher_.begin(detail::viewTransform(view, width, height));
+    nextBuffer_ = 0;
 }
 
 void Renderer2D::Backend::endFrame() {
@@ -205,10 +206,19 @@ RendererStats Renderer2D::Backend::stats() const {
     return {lastFrameDrawCalls_, detail::ImageTable::instance().liveCount()};
 }
 
+// Each batch of a frame gets its own buffer: refilling one that a queued draw still reads
+// would make the driver wait for it.
 void Renderer2D::Backend::drawBatch(std::span<const detail::Vertex> vertices) {
+    if (nextBuffer_ == vertexBuffers_.size()) {
+        vertexBuffers_.push_back(0);
+        gl_.genBuffers(1, &vertexBuffers_.back());
+    }
+    gl_.bindBuffer(GL_ARRAY_BUFFER, vertexBuffers_[nextBuffer_++]);
+    describeVertex(gl_);
     gl_.bufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size_bytes()), vertices.data(), GL_STREAM_DRAW);
     const auto indexCount = static_cast<GLsizei>(vertices.size() / detail::verticesPerQuad * detail::indicesPerQuad);
-    gl_.drawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
+    gl_.drawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_SHORT, nullptr);
+    gl_.flush();
 }
 
 void Renderer2D::Backend::refreshAtlas() {

@@ -3,9 +3,10 @@
 // Every frame draws into the whole drawable: black bars outside the 16:9 view, the view
 // cleared to a dark colour and scissored so nothing spills into the bars. Quads, sprites and
 // glyphs all sample the one atlas (nearest texel) and go out in painter's order, one draw
-// call per full batch plus one at the end of the frame. The atlas is rebuilt and uploaded
-// when the image table has changed since it was built. Needs a current GL 3.3 core context
-// for its whole life; main thread only.
+// call per full batch plus one at the end of the frame; each draw is flushed at once so the
+// GPU (or a software rasteriser's threads) starts on it while the CPU fills the next batch.
+// The atlas is rebuilt and uploaded when the image table has changed since it was built.
+// Needs a current GL 3.3 core context for its whole life; main thread only.
 #pragma once
 
 #include "sdl/GlApi.hpp"
@@ -18,6 +19,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace kelvo {
 
@@ -48,7 +50,8 @@ private:
     const sdl::GlApi& gl_;
     GLuint program_ = 0;
     GLuint vertexArray_ = 0;
-    GLuint vertexBuffer_ = 0;
+    std::vector<GLuint> vertexBuffers_; // one per batch of a frame
+    std::size_t nextBuffer_ = 0;
     GLuint indexBuffer_ = 0;
     GLuint texture_ = 0;
     GLint maxTextureSize_ = 0;
