@@ -12,8 +12,8 @@
 
 #include <fstream>
 #include <iostream>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -114,7 +114,10 @@ TEST_F(GameEndToEnd, PlaysThroughMenusChangesSettingsAndExitsFromPause) {
     EXPECT_EQ(saved[0], "version=1");
     EXPECT_EQ(saved[1], "music=45");
     EXPECT_EQ(saved[4], "russian=1");
-    EXPECT_TRUE(std::regex_match(saved[5], std::regex("checksum=[0-9a-f]{8}"))) << saved[5];
+    const std::string_view checksumLine = saved[5];
+    EXPECT_TRUE(checksumLine.size() == 17 && checksumLine.substr(0, 9) == "checksum=" &&
+                checksumLine.find_first_not_of("0123456789abcdef", 9) == std::string_view::npos)
+        << saved[5];
 }
 
 } // namespace
