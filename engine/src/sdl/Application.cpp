@@ -12,8 +12,8 @@
 // Environment: KELVO_VSYNC=0 turns off vsync and the sleep, so a benchmark sees the raw
 // frame time.
 //
-// Failures (no video device, no GL 3.3 core context, a broken driver) throw
-// std::runtime_error with a one-line message. Main thread only.
+// Failures (no display, no GL 3.3 core context, a broken driver) throw std::runtime_error
+// with a one-line message. Main thread only.
 #include "sdl/GlApi.hpp"
 #include "sdl/GlRenderer.hpp"
 #include "sdl/Platform.hpp"
@@ -53,12 +53,25 @@ bool vsyncDisabledByEnvironment() {
     return value != nullptr && std::string_view(value) == "0";
 }
 
+// SDL falls back to these when there is no display; a window nobody can see is a failure
+// unless SDL_VIDEODRIVER asked for it.
+bool invisibleVideoDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* requested = std::getenv("SDL_VIDEODRIVER");
+    const bool invisible = driver != nullptr && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy");
+    return invisible && requested == nullptr;
+}
+
 // SDL's video subsystem for the length of run().
 class VideoSession {
 public:
     VideoSession() {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             failWith("cannot initialise SDL video");
+        }
+        if (invisibleVideoDriver()) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            throw std::runtime_error("cannot open the window: no display found");
         }
     }
     ~VideoSession() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
