@@ -1,7 +1,5 @@
 // DebugOverlayTest.cpp — the debug overlay's figures as the renderer records them.
-#include "support/GameAccess.hpp"
-
-#include "kelvo/headless/Headless.hpp"
+#include "RecordedCalls.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,24 +11,14 @@ namespace {
 using kelvo::headless::DrawCall;
 using kelvo::headless::DrawKind;
 
-class DebugOverlayTest : public ::testing::Test {
+class DebugOverlayTest : public recorded::LayerTest {
 protected:
-    QuillfernGame game;
-    QuillfernGameTestAccess a{game};
-    kelvo::headless::RecordingRenderer rec;
-
-    const std::vector<DrawCall>& draw() {
-        rec.clear();
-        game.renderDebugOverlay(rec.renderer());
-        return rec.calls();
-    }
+    const std::vector<DrawCall>& draw() { return record(&QuillfernGame::renderDebugOverlay); }
 
     std::vector<std::string> lines() {
         std::vector<std::string> found;
-        for (const DrawCall& call : draw()) {
-            if (call.kind == DrawKind::Text) {
-                found.push_back(call.text);
-            }
+        for (const DrawCall& call : recorded::ofKind(draw(), DrawKind::Text)) {
+            found.push_back(call.text);
         }
         return found;
     }

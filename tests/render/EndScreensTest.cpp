@@ -1,7 +1,5 @@
 // EndScreensTest.cpp — the barrel choice and the end screen as the renderer records them.
-#include "support/GameAccess.hpp"
-
-#include "kelvo/headless/Headless.hpp"
+#include "RecordedCalls.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,41 +12,14 @@ using kelvo::headless::DrawCall;
 using kelvo::headless::DrawKind;
 using Buff = QuillfernGame::BarrelBuff;
 
-constexpr kelvo::Color text{0.82f, 0.88f, 0.96f, 1.0f};
-constexpr kelvo::Color muted{0.42f, 0.5f, 0.62f, 1.0f};
-constexpr kelvo::Color selected{1.0f, 0.78f, 0.25f, 1.0f};
-constexpr kelvo::Color danger{1.0f, 0.25f, 0.32f, 1.0f};
+using namespace recorded::palette;
+using recorded::expectColor;
 
-void expectColor(kelvo::Color actual, kelvo::Color expected) {
-    EXPECT_FLOAT_EQ(actual.r, expected.r);
-    EXPECT_FLOAT_EQ(actual.g, expected.g);
-    EXPECT_FLOAT_EQ(actual.b, expected.b);
-    EXPECT_FLOAT_EQ(actual.a, expected.a);
-}
-
-class EndScreensTest : public ::testing::Test {
+class EndScreensTest : public recorded::LayerTest {
 protected:
-    QuillfernGame game;
-    QuillfernGameTestAccess a{game};
-    kelvo::headless::RecordingRenderer rec;
+    const std::vector<DrawCall>& drawBarrels() { return record(&QuillfernGame::renderBarrelChoice); }
 
-    const std::vector<DrawCall>& drawBarrels() {
-        rec.clear();
-        game.renderBarrelChoice(rec.renderer());
-        return rec.calls();
-    }
-
-    std::vector<DrawCall> endTexts() {
-        rec.clear();
-        game.renderEnd(rec.renderer());
-        std::vector<DrawCall> found;
-        for (const DrawCall& call : rec.calls()) {
-            if (call.kind == DrawKind::Text) {
-                found.push_back(call);
-            }
-        }
-        return found;
-    }
+    std::vector<DrawCall> endTexts() { return recorded::ofKind(record(&QuillfernGame::renderEnd), DrawKind::Text); }
 };
 
 // Backdrop, title, subtitle, three cards of seven calls, hint.

@@ -1,7 +1,5 @@
 // HudTest.cpp — the HUD as the renderer records it: texts, their places and colours.
-#include "support/GameAccess.hpp"
-
-#include "kelvo/headless/Headless.hpp"
+#include "RecordedCalls.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,39 +11,14 @@ namespace {
 using kelvo::headless::DrawCall;
 using kelvo::headless::DrawKind;
 
-constexpr kelvo::Color text{0.82f, 0.88f, 0.96f, 1.0f};
-constexpr kelvo::Color muted{0.42f, 0.5f, 0.62f, 1.0f};
-constexpr kelvo::Color selected{1.0f, 0.78f, 0.25f, 1.0f};
-constexpr kelvo::Color danger{1.0f, 0.25f, 0.32f, 1.0f};
+using namespace recorded::palette;
+using recorded::expectColor;
 
-void expectColor(kelvo::Color actual, kelvo::Color expected) {
-    EXPECT_FLOAT_EQ(actual.r, expected.r);
-    EXPECT_FLOAT_EQ(actual.g, expected.g);
-    EXPECT_FLOAT_EQ(actual.b, expected.b);
-    EXPECT_FLOAT_EQ(actual.a, expected.a);
-}
-
-class HudTest : public ::testing::Test {
+class HudTest : public recorded::LayerTest {
 protected:
-    QuillfernGame game;
-    QuillfernGameTestAccess a{game};
-    kelvo::headless::RecordingRenderer rec;
+    const std::vector<DrawCall>& draw() { return record(&QuillfernGame::renderHud); }
 
-    const std::vector<DrawCall>& draw() {
-        rec.clear();
-        game.renderHud(rec.renderer());
-        return rec.calls();
-    }
-
-    std::vector<DrawCall> texts() {
-        std::vector<DrawCall> found;
-        for (const DrawCall& call : draw()) {
-            if (call.kind == DrawKind::Text) {
-                found.push_back(call);
-            }
-        }
-        return found;
-    }
+    std::vector<DrawCall> texts() { return recorded::ofKind(draw(), DrawKind::Text); }
 
     std::vector<std::string> textStrings() {
         std::vector<std::string> found;

@@ -1,7 +1,5 @@
 // LevelUpScreenTest.cpp — the level-up cards and the reroll button as the renderer records them.
-#include "support/GameAccess.hpp"
-
-#include "kelvo/headless/Headless.hpp"
+#include "RecordedCalls.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,29 +11,13 @@ namespace {
 using kelvo::headless::DrawCall;
 using kelvo::headless::DrawKind;
 
-constexpr kelvo::Color muted{0.42f, 0.5f, 0.62f, 1.0f};
-constexpr kelvo::Color selected{1.0f, 0.78f, 0.25f, 1.0f};
-constexpr kelvo::Color danger{1.0f, 0.25f, 0.32f, 1.0f};
+using namespace recorded::palette;
+using recorded::expectColor;
 constexpr kelvo::Color idleBody{0.08f, 0.12f, 0.19f, 1.0f};
 
-void expectColor(kelvo::Color actual, kelvo::Color expected) {
-    EXPECT_FLOAT_EQ(actual.r, expected.r);
-    EXPECT_FLOAT_EQ(actual.g, expected.g);
-    EXPECT_FLOAT_EQ(actual.b, expected.b);
-    EXPECT_FLOAT_EQ(actual.a, expected.a);
-}
-
-class LevelUpScreenTest : public ::testing::Test {
+class LevelUpScreenTest : public recorded::LayerTest {
 protected:
-    QuillfernGame game;
-    QuillfernGameTestAccess a{game};
-    kelvo::headless::RecordingRenderer rec;
-
-    const std::vector<DrawCall>& draw() {
-        rec.clear();
-        game.renderLevelUp(rec.renderer());
-        return rec.calls();
-    }
+    const std::vector<DrawCall>& draw() { return record(&QuillfernGame::renderLevelUp); }
 
     // The calls placed at (x, y), in drawing order.
     std::vector<DrawCall> callsAt(float x, float y) {
@@ -101,10 +83,10 @@ TEST_F(LevelUpScreenTest, RerollColourFollowsThePrice) {
     };
     const std::vector<Case> cases{
         {9, 0, 0, "REROLL 10 GOLD", muted, idleBody, "YOU HAVE 9", danger},
-        {9, 0, 3, "> REROLL 10 GOLD <", danger, {0.24f, 0.06f, 0.0768f, 1.0f}, "YOU HAVE 9", danger},
+        {9, 0, 3, "> REROLL 10 GOLD <", danger, {0.24f * 1.0f, 0.24f * 0.25f, 0.24f * 0.32f, 1.0f}, "YOU HAVE 9", danger},
         {10, 0, 1, "REROLL 10 GOLD", muted, idleBody, "YOU HAVE 10", selected},
-        {10, 0, 3, "> REROLL 10 GOLD <", selected, {0.24f, 0.1872f, 0.06f, 1.0f}, "YOU HAVE 10", selected},
-        {25, 2, 3, "> REROLL 30 GOLD <", danger, {0.24f, 0.06f, 0.0768f, 1.0f}, "YOU HAVE 25", danger},
+        {10, 0, 3, "> REROLL 10 GOLD <", selected, {0.24f * 1.0f, 0.24f * 0.78f, 0.24f * 0.25f, 1.0f}, "YOU HAVE 10", selected},
+        {25, 2, 3, "> REROLL 30 GOLD <", danger, {0.24f * 1.0f, 0.24f * 0.25f, 0.24f * 0.32f, 1.0f}, "YOU HAVE 25", danger},
         {30, 2, 2, "REROLL 30 GOLD", muted, idleBody, "YOU HAVE 30", selected},
     };
     for (const Case& c : cases) {
@@ -209,7 +191,7 @@ TEST_F(LevelUpScreenTest, SelectedCardIsLitInItsColours) {
         a.upgradeChoices() = {card, card, card};
         a.levelUpSelection() = 2;
         expectColor(callsAt(0.68f, -0.04f)[0].color, highlights[rarity]);
-        expectColor(callsAt(0.68f, 0.15f)[0].color, {0.0768f, 0.1968f, 0.24f, 1.0f});
+        expectColor(callsAt(0.68f, 0.15f)[0].color, {0.24f * 0.32f, 0.24f * 0.82f, 0.24f * 1.0f, 1.0f});
         const DrawCall name = callsAt(0.68f, -0.02f)[0];
         EXPECT_EQ(name.text, "ATTACK RANGE");
         EXPECT_FLOAT_EQ(name.size, 0.009f);

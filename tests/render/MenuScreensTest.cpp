@@ -18,10 +18,10 @@ using kelvo::headless::DrawCall;
 using kelvo::headless::DrawKind;
 using recorded::white;
 
-constexpr kelvo::Color textColor{0.82f, 0.88f, 0.96f, 1.0f};
-constexpr kelvo::Color mutedColor{0.42f, 0.5f, 0.62f, 1.0f};
-constexpr kelvo::Color accentColor{0.25f, 0.86f, 1.0f, 1.0f};
-constexpr kelvo::Color selectedColor{1.0f, 0.78f, 0.25f, 1.0f};
+constexpr kelvo::Color textColor = recorded::palette::text;
+constexpr kelvo::Color mutedColor = recorded::palette::muted;
+constexpr kelvo::Color accentColor = recorded::palette::accent;
+constexpr kelvo::Color selectedColor = recorded::palette::selected;
 
 class MenuScreensTest : public ::testing::Test {
 protected:

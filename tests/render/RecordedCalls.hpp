@@ -1,6 +1,8 @@
 // RecordedCalls.hpp — small helpers for reading the headless renderer's recorded calls.
 #pragma once
 
+#include "support/GameAccess.hpp"
+
 #include "kelvo/headless/Headless.hpp"
 
 #include <gtest/gtest.h>
@@ -66,5 +68,40 @@ inline void expectText(const DrawCall& call, std::string_view text, float x, flo
 }
 
 constexpr kelvo::Color white{1.0f, 1.0f, 1.0f, 1.0f};
+
+// The screens' shared palette, written out so that a wrong colour in the game fails a test.
+namespace palette {
+constexpr kelvo::Color text{0.82f, 0.88f, 0.96f, 1.0f};
+constexpr kelvo::Color muted{0.42f, 0.5f, 0.62f, 1.0f};
+constexpr kelvo::Color accent{0.25f, 0.86f, 1.0f, 1.0f};
+constexpr kelvo::Color selected{1.0f, 0.78f, 0.25f, 1.0f};
+constexpr kelvo::Color danger{1.0f, 0.25f, 0.32f, 1.0f};
+} // namespace palette
+
+inline std::vector<DrawCall> ofKind(const std::vector<DrawCall>& calls, DrawKind kind) {
+    std::vector<DrawCall> found;
+    for (const DrawCall& call : calls) {
+        if (call.kind == kind) {
+            found.push_back(call);
+        }
+    }
+    return found;
+}
+
+// A game with its state open to the test and a renderer that records one layer at a time.
+class LayerTest : public testing::Test {
+protected:
+    using Layer = void (QuillfernGame::*)(kelvo::Renderer2D&) const;
+
+    const std::vector<DrawCall>& record(Layer layer) {
+        rec.clear();
+        (game.*layer)(rec.renderer());
+        return rec.calls();
+    }
+
+    QuillfernGame game;
+    QuillfernGameTestAccess a{game};
+    kelvo::headless::RecordingRenderer rec;
+};
 
 } // namespace recorded

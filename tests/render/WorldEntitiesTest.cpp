@@ -18,8 +18,8 @@ using EnemyType = QuillfernGame::EnemyType;
 using PickupKind = QuillfernGame::PickupKind;
 using Vec2 = QuillfernGame::Vec2;
 
-constexpr kelvo::Color selected{1.0f, 0.78f, 0.25f, 1.0f};
-constexpr kelvo::Color danger{1.0f, 0.25f, 0.32f, 1.0f};
+using recorded::palette::danger;
+using recorded::palette::selected;
 
 QuillfernGame::Enemy enemy(EnemyType type, Vec2 position, float radius = 0.25f, int variant = 0) {
     QuillfernGame::Enemy e;
