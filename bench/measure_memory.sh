@@ -13,29 +13,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build}"
 seconds="${2:-60}"
-binary="$build/quillfern"
-if [ ! -x "$binary" ]; then
-  echo "no $binary: build the game first (cmake --build $build --target quillfern)" >&2
-  exit 1
-fi
+source bench/virtual_display.sh
 
-work="$(mktemp -d)"
-xvfb_pid=""
-game_pid=""
-cleanup() {
-  if [ -n "$game_pid" ]; then kill "$game_pid" 2>/dev/null || true; wait "$game_pid" 2>/dev/null || true; fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.05
-done
-export DISPLAY=":$(tr -d '\n' < "$work/display")"
+export DISPLAY="$display"
 
 mkdir -p "$work/config"
 SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$work/config" "$binary" &

@@ -14,21 +14,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build}"
 runs="${2:-10}"
-binary="$build/quillfern"
-if [ ! -x "$binary" ]; then
-  echo "no $binary: build the game first (cmake --build $build --target quillfern)" >&2
-  exit 1
-fi
-
-work="$(mktemp -d)"
-xvfb_pid=""
-game_pid=""
-cleanup() {
-  if [ -n "$game_pid" ]; then kill "$game_pid" 2>/dev/null || true; wait "$game_pid" 2>/dev/null || true; fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source bench/virtual_display.sh
 
 cat > "$work/swaps.c" <<'SOURCE'
 #define _GNU_SOURCE
@@ -60,13 +46,6 @@ SOURCE
 cc -shared -fPIC -O2 -o "$work/swaps.so" "$work/swaps.c" -ldl
 
 # Xvfb picks a free display and writes its number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.05
-done
-display=":$(tr -d '\n' < "$work/display")"
 
 microseconds() { echo "${EPOCHREALTIME/./}"; }
 
