@@ -1,21 +1,22 @@
 #!/usr/bin/env bash
 # Builds Quillfern and runs the whole test suite: the Release build in build/, then the same
-# suite under AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/.
+# suite under AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/ (without the tests
+# that need a virtual display), then a short fuzzing run of the settings reader in build-fuzz/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 jobs="$(nproc)"
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DQUILLFERN_TESTS=ON -DQUILLFERN_BENCHMARKS=ON
 cmake --build build -j "$jobs"
-ctest --test-dir build -j "$jobs" --output-on-failure --label-exclude long
+ctest --test-dir build -j "$jobs" --no-tests=error --output-on-failure --label-exclude long
 
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLFERN_SANITIZE=ON -DQUILLFERN_BENCHMARKS=OFF
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLFERN_SANITIZE=ON -DQUILLFERN_TESTS=ON -DQUILLFERN_BENCHMARKS=OFF
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan -j "$jobs" --output-on-failure --label-exclude "long|xvfb"
+  ctest --test-dir build-asan -j "$jobs" --no-tests=error --output-on-failure --label-exclude "long|xvfb"
 
 # A short run of the settings reader's fuzz target (clang's libFuzzer).
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLFERN_BENCHMARKS=OFF
 cmake --build build-fuzz -j "$jobs" --target settings_reader_fuzz
-ctest --test-dir build-fuzz --output-on-failure -R settings_reader_fuzz
+ctest --test-dir build-fuzz --no-tests=error --output-on-failure -R settings_reader_fuzz
