@@ -5,9 +5,9 @@
 // events (closing the window ends the loop), calls update(dt) and render(renderer), swaps.
 // dt is the measured time since the previous frame, capped at 0.25 s.
 //
-// Frame pacing: vsync when the driver offers it; when it does not, or when swaps come back
-// far faster than any display refreshes (a virtual display), a sleep keeps the loop near
-// 60 frames per second.
+// Frame pacing (common/FramePacer): vsync when the driver offers it; when it does not, when
+// swaps come back far faster than any display refreshes (a virtual display), and for any
+// frame of a hidden or minimised window, a sleep keeps the loop near 60 frames per second.
 //
 // Environment: KELVO_VSYNC=0 turns off vsync and the sleep, so a benchmark sees the raw
 // frame time.
@@ -18,13 +18,13 @@
 #include "sdl/GlRenderer.hpp"
 #include "sdl/Platform.hpp"
 
+#include "common/FramePacer.hpp"
+
 #include "kelvo/Application.hpp"
 #include "kelvo/Renderer2D.hpp"
 
 #include <SDL.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -35,14 +35,7 @@ namespace kelvo {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-constexpr float longestFrameSeconds = 0.25f;
-constexpr auto cappedFramePeriod = std::chrono::microseconds(16667);
-// No display refreshes faster than this; vsync that lets frames through quicker is not there.
-constexpr auto fastestVsyncPeriod = std::chrono::microseconds(2500);
-// Frames measured before deciding whether vsync really waits.
-constexpr int vsyncProbeFrames = 30;
+using Clock = detail::FramePacer::Clock;
 
 [[noreturn]] void failWith(std::string_view what) {
     throw std::runtime_error(std::string(what) + ": " + SDL_GetError());
@@ -125,6 +118,14 @@ public:
     }
 
     void drawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window_, &width, &height); }
+    // False while nothing of the window can be seen.
+    bool shown() const {
+        int width = 0;
+        int height = 0;
+        drawableSize(width, height);
+        return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0 && width > 0 &&
+               height > 0;
+    }
     void swap() { SDL_GL_SwapWindow(window_); }
 
 private:
@@ -138,43 +139,12 @@ private:
     sdl::GlApi gl_;
 };
 
-// Measures frame times and, when vsync does not wait, sleeps to the capped period.
-class FramePacer {
-public:
-    // paced false: neither vsync nor the sleep.
-    FramePacer(bool vsync, bool paced) : vsync_(vsync), paced_(paced), capped_(paced && !vsync) {}
-
-    // Seconds since the previous call (or since construction), capped.
-    float nextFrame() {
-        const Clock::time_point now = Clock::now();
-        const float seconds = std::chrono::duration<float>(now - frameStart_).count();
-        frameStart_ = now;
-        return std::min(seconds, longestFrameSeconds);
+// Sleeps when the pacer says so, after the frame's swap.
+void pace(detail::FramePacer& pacer, bool shown) {
+    if (const auto until = pacer.afterSwap(Clock::now(), shown)) {
+        std::this_thread::sleep_until(*until);
     }
-
-    // After the swap: learns whether vsync waits and sleeps when it does not.
-    void afterSwap() {
-        const Clock::time_point now = Clock::now();
-        if (vsync_ && probedFrames_ < vsyncProbeFrames) {
-            fastFrames_ += now - frameStart_ < fastestVsyncPeriod ? 1 : 0;
-            if (++probedFrames_ == vsyncProbeFrames && fastFrames_ * 2 > vsyncProbeFrames) {
-                vsync_ = false;
-                capped_ = paced_;
-            }
-        }
-        if (capped_) {
-            std::this_thread::sleep_until(frameStart_ + cappedFramePeriod);
-        }
-    }
-
-private:
-    bool vsync_;
-    bool paced_;
-    bool capped_;
-    int probedFrames_ = 0;
-    int fastFrames_ = 0;
-    Clock::time_point frameStart_ = Clock::now();
-};
+}
 
 // Handles the events since the last frame; false once the window was closed.
 bool pumpEvents() {
@@ -229,14 +199,14 @@ void Application::run() {
     Renderer2D::Backend backend(window.gl());
     Renderer2D renderer(backend);
     const bool paced = !vsyncDisabledByEnvironment();
-    FramePacer pacer(window.requestVsync(paced), paced);
+    detail::FramePacer pacer(window.requestVsync(paced), paced, Clock::now());
     drawFrame(window, backend, renderer, nullptr);
-    pacer.afterSwap();
+    pace(pacer, window.shown());
     Game& game = impl_->game;
     while (!game.shouldClose() && pumpEvents()) {
-        game.update(pacer.nextFrame());
+        game.update(pacer.nextFrame(Clock::now()));
         drawFrame(window, backend, renderer, &game);
-        pacer.afterSwap();
+        pace(pacer, window.shown());
     }
 }
 
