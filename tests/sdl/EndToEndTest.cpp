@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -148,15 +149,23 @@ private:
     std::string name_;
 };
 
-void writeSpritePng(const fs::path& path) {
-    // Red, green on top; blue, white below.
-    const std::array<std::uint8_t, 16> pixels{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+void writePng(const fs::path& path, png_uint_32 side, std::span<const std::uint8_t> pixels) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    image.width = 2;
-    image.height = 2;
+    image.width = side;
+    image.height = side;
     image.format = PNG_FORMAT_RGBA;
     ASSERT_NE(png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr), 0);
+}
+
+void writeSpritePngs(const fs::path& sprite, const fs::path& replacement) {
+    // Red, green on top; blue, white below.
+    constexpr std::array<std::uint8_t, 16> spritePixels{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    writePng(sprite, 2, spritePixels);
+    const kelvo::Color c = probe::replacementColor;
+    const std::array<std::uint8_t, 4> replacementPixels{static_cast<std::uint8_t>(c.r * 255.0f), static_cast<std::uint8_t>(c.g * 255.0f),
+                                                        static_cast<std::uint8_t>(c.b * 255.0f), static_cast<std::uint8_t>(c.a * 255.0f)};
+    writePng(replacement, 1, replacementPixels);
 }
 
 using Rgb = std::array<int, 3>;
@@ -243,6 +252,10 @@ void checkFrame(const Screenshot& shot) {
             << "plain sprite quadrant " << i;
         EXPECT_TRUE(near(shot.at(tintedSprite.x + quadrants[i].x, tintedSprite.y + quadrants[i].y), tinted[i]))
             << "tinted sprite quadrant " << i;
+        // Where the old image had four colours, the image now behind the reused handle has one.
+        EXPECT_TRUE(near(shot.at(replacedSprite.x + quadrants[i].x / 2.0f, replacedSprite.y + quadrants[i].y / 2.0f),
+                         expected(replacementColor)))
+            << "replacement sprite quadrant " << i;
     }
 
     // Every font pixel of the glyph: the text colour where set, the backdrop where not.
@@ -268,15 +281,16 @@ void checkFrame(const Screenshot& shot) {
 
 TEST_F(EndToEnd, DrawsAKnownFrameAndClosesOnEscape) {
     const fs::path sprite = folder_ / "sprite.png";
+    const fs::path replacement = folder_ / "replacement.png";
     const fs::path ready = folder_ / "ready";
     const fs::path shot = folder_ / "shot.png";
-    writeSpritePng(sprite);
+    writeSpritePngs(sprite, replacement);
 
     VirtualDisplay display;
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
     setenv("DISPLAY", display.name().c_str(), 1);
 
-    Child probe({KELVO_FRAME_PROBE, sprite.string(), ready.string()});
+    Child probe({KELVO_FRAME_PROBE, sprite.string(), replacement.string(), ready.string()});
     ASSERT_TRUE(probe.started());
     const auto deadline = std::chrono::steady_clock::now() + startTimeout;
     while (!fs::exists(ready) && probe.running() && std::chrono::steady_clock::now() < deadline) {

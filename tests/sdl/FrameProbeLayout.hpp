@@ -42,6 +42,12 @@ inline constexpr Point plainSprite{-0.5f, -0.2f};
 inline constexpr Point tintedSprite{0.5f, -0.2f};
 inline constexpr kelvo::Color spriteTint{1.0f, 1.0f, 0.0f, 1.0f};
 
+// Every frame the probe destroys a copy of the sprite, loads the one-pixel replacement image
+// into the handle just freed, draws it here and then loads the copy back.
+inline constexpr Point replacedSprite{-1.3f, -0.5f};
+inline constexpr float replacedSize = 0.3f;
+inline constexpr kelvo::Color replacementColor{1.0f, 0.0f, 1.0f, 1.0f};
+
 inline constexpr const char* glyphText = "H";
 inline constexpr float glyphX = 0.0f;
 inline constexpr float glyphY = -0.75f;

@@ -3,7 +3,8 @@
 // CPU only: a quad becomes four 16-byte vertices (position in normalised device coordinates,
 // texel coordinates in the atlas, straight-alpha RGBA8 colour) appended in painter's order.
 // The backend owns the GPU side through BatchSink and draws every quad of a batch with one
-// call; a batch goes out when the buffer is full and when the frame ends, so order is kept.
+// call; a batch goes out when the buffer is full and when the backend flushes (at the end of
+// a frame, before it rebuilds the atlas), so order is kept.
 // Main thread only.
 #pragma once
 

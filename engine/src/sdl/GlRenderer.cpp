@@ -179,17 +179,14 @@ void Renderer2D::Backend::quad(float x, float y, float width, float height, Colo
 }
 
 void Renderer2D::Backend::sprite(std::uint32_t handle, float x, float y, float width, float height, Color tint) {
+    // Textures made or destroyed since the atlas was built: a handle freed and handed out again
+    // in that time would still find the old image's rectangle.
+    if (atlas_.generation() != detail::ImageTable::instance().generation()) {
+        refreshAtlas();
+    }
     const detail::AtlasRect* rect = atlas_.image(handle);
     if (rect == nullptr) {
-        // A texture made since the frame began: bring the atlas up to date once.
-        if (atlas_.generation() == detail::ImageTable::instance().generation()) {
-            return;
-        }
-        refreshAtlas();
-        rect = atlas_.image(handle);
-        if (rect == nullptr) {
-            return;
-        }
+        return;
     }
     batcher_.quad(x, y, width, height, *rect, detail::packColor(tint));
 }
