@@ -130,7 +130,10 @@ INSTANTIATE_TEST_SUITE_P(Drawables, BatcherLetterbox,
                                          LetterboxCase{2560, 1440, {0, 0, 2560, 1440}}, // high-DPI drawable
                                          LetterboxCase{1920, 720, {320, 0, 1280, 720}}, // pillarbox
                                          LetterboxCase{1280, 1024, {0, 152, 1280, 720}}, // letterbox
-                                         LetterboxCase{1366, 768, {0, 0, 1365, 768}}));
+                                         LetterboxCase{1366, 768, {0, 0, 1365, 768}},
+                                         // a window dragged down to almost nothing keeps a view
+                                         LetterboxCase{1, 1, {0, 0, 1, 1}},
+                                         LetterboxCase{900, 1, {449, 0, 2, 1}}));
 
 TEST(Batcher, PackedColoursAreClampedAndRounded) {
     EXPECT_EQ(kelvo::detail::packColor({0.0f, 1.0f, 0.5f, 2.0f}), (PackedColor{0, 255, 128, 255}));
