@@ -42,6 +42,18 @@ void silenceAlsa() {
 void silenceAlsa() {}
 #endif
 
+// Holds the device lock for a scope, so an exception from a change cannot leave it locked.
+class DeviceLock {
+public:
+    explicit DeviceLock(SDL_AudioDeviceID device) : device_(device) { SDL_LockAudioDevice(device_); }
+    ~DeviceLock() { SDL_UnlockAudioDevice(device_); }
+    DeviceLock(const DeviceLock&) = delete;
+    DeviceLock& operator=(const DeviceLock&) = delete;
+
+private:
+    SDL_AudioDeviceID device_;
+};
+
 class AudioDevice {
 public:
     static AudioDevice& instance() {
@@ -59,9 +71,8 @@ public:
         if (device_ == 0) {
             return;
         }
-        SDL_LockAudioDevice(device_);
+        const DeviceLock lock(device_);
         change(mixer_);
-        SDL_UnlockAudioDevice(device_);
     }
 
 private:
