@@ -9,7 +9,7 @@ if(TARGET quillfern)
     ${CMAKE_CURRENT_SOURCE_DIR}/game_e2e/GameScreens.cpp)
   target_include_directories(quillfern_e2e_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/game_e2e
                                                    PRIVATE ${CMAKE_SOURCE_DIR}/engine/src)
-  target_link_libraries(quillfern_e2e_support PUBLIC kelvo_common PNG::PNG PRIVATE quillfern_warnings)
+  target_link_libraries(quillfern_e2e_support PUBLIC quillfern_desktop kelvo_common PNG::PNG PRIVATE quillfern_warnings)
 
   add_executable(quillfern_e2e_tests ${CMAKE_CURRENT_SOURCE_DIR}/game_e2e/GameEndToEndTest.cpp)
   target_link_libraries(quillfern_e2e_tests PRIVATE quillfern_e2e_support quillfern_test_support quillfern_warnings)

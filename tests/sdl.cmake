@@ -6,7 +6,7 @@ if(TARGET kelvo_sdl)
 
   add_executable(kelvo_sdl_tests ${CMAKE_CURRENT_SOURCE_DIR}/sdl/EndToEndTest.cpp)
   target_include_directories(kelvo_sdl_tests PRIVATE ${CMAKE_SOURCE_DIR}/engine/src)
-  target_link_libraries(kelvo_sdl_tests PRIVATE quillfern_test_support kelvo_common quillfern_warnings)
+  target_link_libraries(kelvo_sdl_tests PRIVATE quillfern_test_support quillfern_desktop kelvo_common quillfern_warnings)
   target_compile_definitions(kelvo_sdl_tests PRIVATE KELVO_FRAME_PROBE="$<TARGET_FILE:kelvo_frame_probe>")
   add_dependencies(kelvo_sdl_tests kelvo_frame_probe)
   gtest_discover_tests(kelvo_sdl_tests WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 60

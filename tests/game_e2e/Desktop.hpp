@@ -1,9 +1,10 @@
-// Desktop.hpp — the real game on a virtual X display: child processes, an Xvfb server on a
-// free display, key presses through xdotool and screenshots through ImageMagick's import,
-// decoded with libpng. Shared by the end-to-end test and the screenshot tour.
+// Desktop.hpp — the real game on a virtual X display: key presses through xdotool and
+// screenshots through ImageMagick's import, decoded with libpng. Shared by the end-to-end test and the screenshot tour.
 //
 // Needs Xvfb, xdotool and import on the PATH. Everything runs on the calling thread.
 #pragma once
+
+#include "support/VirtualDisplay.hpp"
 
 #include <array>
 #include <chrono>
@@ -24,51 +25,15 @@ using namespace std::chrono_literals;
 constexpr int screenWidth = 1280;
 constexpr int screenHeight = 720;
 
-bool onPath(std::string_view program);
+using desktop::onPath;
+using desktop::Process;
+using desktop::runTool;
+using desktop::ToolResult;
 
-// A child process started with the caller's environment plus some NAME=value overrides;
-// killed and reaped if it is still running when the owner goes.
-class Process {
+// An Xvfb server of the game's size.
+class VirtualDisplay : public desktop::VirtualDisplay {
 public:
-    explicit Process(const std::vector<std::string>& argv, const std::vector<std::string>& overrides = {},
-                     int stdoutFd = -1);
-    ~Process();
-    Process(const Process&) = delete;
-    Process& operator=(const Process&) = delete;
-
-    bool started() const { return pid_ != 0; }
-    bool running();
-    // The exit code once the process has ended normally within the timeout.
-    std::optional<int> waitExit(std::chrono::milliseconds timeout);
-    void terminate();
-
-private:
-    pid_t pid_ = 0;
-    bool exited_ = false;
-    int status_ = 0;
-};
-
-// Runs a program to its end with DISPLAY set and returns its exit code and standard output.
-struct ToolResult {
-    int exitCode = -1;
-    std::string output;
-};
-ToolResult runTool(const std::vector<std::string>& argv, const std::string& display);
-
-// An Xvfb server of the game's size; it picks a free display number itself.
-class VirtualDisplay {
-public:
-    VirtualDisplay();
-    ~VirtualDisplay();
-    VirtualDisplay(const VirtualDisplay&) = delete;
-    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
-
-    // ":N", or empty when the server did not start.
-    const std::string& name() const { return name_; }
-
-private:
-    std::unique_ptr<Process> server_;
-    std::string name_;
+    VirtualDisplay() : desktop::VirtualDisplay(screenWidth, screenHeight) {}
 };
 
 using Rgb = std::array<int, 3>;

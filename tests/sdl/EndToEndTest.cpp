@@ -4,6 +4,7 @@
 // Needs Xvfb (skipped with a message when it is not installed), ImageMagick's import and
 // xdotool.
 #include "FrameProbeLayout.hpp"
+#include "support/VirtualDisplay.hpp"
 
 #include "common/Font.hpp"
 #include "common/Image.hpp"
@@ -11,14 +12,11 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <span>
@@ -26,128 +24,15 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
+using desktop::onPath;
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 constexpr auto startTimeout = 30s;
 constexpr auto closeTimeout = 10s;
 constexpr int channelTolerance = 3;
-
-bool onPath(const std::string& program) {
-    return std::system(("command -v " + program + " > /dev/null 2>&1").c_str()) == 0;
-}
-
-// A child process, killed and reaped if still running when the owner goes.
-class Child {
-public:
-    explicit Child(const std::vector<std::string>& argv) {
-        std::vector<char*> args;
-        for (const std::string& arg : argv) {
-            args.push_back(const_cast<char*>(arg.c_str()));
-        }
-        args.push_back(nullptr);
-        if (posix_spawnp(&pid_, args[0], nullptr, nullptr, args.data(), environ) != 0) {
-            pid_ = 0;
-        }
-    }
-    ~Child() {
-        if (running()) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-
-    bool started() const { return pid_ != 0; }
-    bool running() {
-        if (pid_ == 0 || exited_) {
-            return false;
-        }
-        int status = 0;
-        if (waitpid(pid_, &status, WNOHANG) == pid_) {
-            exited_ = true;
-            status_ = status;
-        }
-        return !exited_;
-    }
-    // The exit status once the process ended within the timeout, else -1.
-    int waitExit(std::chrono::milliseconds timeout) {
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (running() && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(20ms);
-        }
-        if (!exited_ || !WIFEXITED(status_)) {
-            return -1;
-        }
-        return WEXITSTATUS(status_);
-    }
-    void terminate() {
-        if (running()) {
-            kill(pid_, SIGTERM);
-        }
-    }
-
-private:
-    pid_t pid_ = 0;
-    bool exited_ = false;
-    int status_ = 0;
-};
-
-// Runs a shell command and returns its standard output.
-std::string output(const std::string& command) {
-    std::string text;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        std::array<char, 256> buffer{};
-        while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) {
-            text += buffer.data();
-        }
-        pclose(pipe);
-    }
-    return text;
-}
-
-// Xvfb picks a free display itself and writes its number to the pipe once it accepts clients.
-class VirtualDisplay {
-public:
-    VirtualDisplay() {
-        std::array<int, 2> fds{};
-        if (pipe(fds.data()) != 0) {
-            return;
-        }
-        const std::string size = std::to_string(probe::windowWidth) + "x" + std::to_string(probe::windowHeight) + "x24";
-        server_ = std::make_unique<Child>(std::vector<std::string>{
-            "Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", size, "-nolisten", "tcp"});
-        close(fds[1]);
-        std::string number;
-        char c = 0;
-        while (read(fds[0], &c, 1) == 1 && c != '\n') {
-            number += c;
-        }
-        close(fds[0]);
-        if (!number.empty()) {
-            name_ = ":" + number;
-        }
-    }
-    ~VirtualDisplay() {
-        if (server_) {
-            server_->terminate();
-            server_->waitExit(closeTimeout);
-        }
-    }
-    VirtualDisplay(const VirtualDisplay&) = delete;
-    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
-
-    const std::string& name() const { return name_; }
-
-private:
-    std::unique_ptr<Child> server_;
-    std::string name_;
-};
 
 void writePng(const fs::path& path, png_uint_32 side, std::span<const std::uint8_t> pixels) {
     png_image image{};
@@ -286,11 +171,11 @@ TEST_F(EndToEnd, DrawsAKnownFrameAndClosesOnEscape) {
     const fs::path shot = folder_ / "shot.png";
     writeSpritePngs(sprite, replacement);
 
-    VirtualDisplay display;
+    desktop::VirtualDisplay display(probe::windowWidth, probe::windowHeight);
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
     setenv("DISPLAY", display.name().c_str(), 1);
 
-    Child probe({KELVO_FRAME_PROBE, sprite.string(), replacement.string(), ready.string()});
+    desktop::Process probe({KELVO_FRAME_PROBE, sprite.string(), replacement.string(), ready.string()});
     ASSERT_TRUE(probe.started());
     const auto deadline = std::chrono::steady_clock::now() + startTimeout;
     while (!fs::exists(ready) && probe.running() && std::chrono::steady_clock::now() < deadline) {
@@ -298,14 +183,15 @@ TEST_F(EndToEnd, DrawsAKnownFrameAndClosesOnEscape) {
     }
     ASSERT_TRUE(fs::exists(ready)) << "the probe did not draw its frames";
 
-    const std::string window = output(std::string("xdotool search --name '^") + probe::windowTitle + "$'");
+    const std::string window =
+        desktop::runTool({"xdotool", "search", "--name", std::string("^") + probe::windowTitle + "$"}, display.name()).output;
     ASSERT_FALSE(window.empty()) << "no window titled " << probe::windowTitle;
     const std::string windowId = window.substr(0, window.find('\n'));
     ASSERT_EQ(std::system(("import -window " + windowId + " " + shot.string()).c_str()), 0);
     checkFrame(Screenshot(shot));
 
     ASSERT_EQ(std::system("xdotool key Escape"), 0);
-    EXPECT_EQ(probe.waitExit(closeTimeout), 0) << "the probe did not close on Escape";
+    EXPECT_EQ(probe.waitExit(closeTimeout).value_or(-1), 0) << "the probe did not close on Escape";
 }
 
 } // namespace
