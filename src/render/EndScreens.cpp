@@ -20,7 +20,6 @@ constexpr kelvo::Color dimmingColor{0.025f, 0.035f, 0.06f, 0.95f};
 constexpr kelvo::Color idleCardColor{0.08f, 0.12f, 0.19f, 1.0f};
 constexpr kelvo::Color idleIconTint{0.7f, 0.74f, 0.82f, 1.0f};
 constexpr kelvo::Color whiteTint{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr kelvo::Color leechColor{0.72f, 0.28f, 0.82f, 1.0f};
 
 constexpr float cardSpacing = 0.68f;
 constexpr float cardWidth = 0.56f;
@@ -38,7 +37,7 @@ struct BuffCard {
 constexpr std::array<BuffCard, 3> buffCards{{
     {drawing::dangerColor, {"FURY", "ЯРОСТЬ"}, {"+60% DAMAGE", "+60% УРОНА"}},
     {drawing::selectedColor, {"HASTE", "УСКОРЕНИЕ"}, {"+35% RATE AND MOVE", "+35% ТЕМП И БЕГ"}},
-    {leechColor, {"LEECH", "ВАМПИРИЗМ"}, {"8% DAMAGE TO HP", "8% УРОНА В ЗД"}},
+    {drawing::leechColor, {"LEECH", "ВАМПИРИЗМ"}, {"8% DAMAGE TO HP", "8% УРОНА В ЗД"}},
 }};
 
 constexpr std::size_t leechCard = 2;

@@ -21,7 +21,6 @@ constexpr kelvo::Color rightPanelColor{0.025f, 0.045f, 0.055f, 0.76f};
 constexpr kelvo::Color healthBackColor{0.12f, 0.08f, 0.12f, 0.92f};
 constexpr kelvo::Color experienceBackColor{0.08f, 0.12f, 0.18f, 1.0f};
 constexpr kelvo::Color magnetColor{0.72f, 0.48f, 1.0f, 1.0f};
-constexpr kelvo::Color leechColor{0.72f, 0.28f, 0.82f, 1.0f};
 
 constexpr float textLeft = -0.95f;
 constexpr float panelTextSize = 0.01f;
