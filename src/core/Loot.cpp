@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -35,6 +36,9 @@ constexpr std::array<EnemyLoot, 5> enemyLoot{{
     {100, 60, 2, true},
 }};
 
+// A kind outside the five drops what an ordinary enemy drops.
+constexpr EnemyLoot ordinaryLoot = enemyLoot[0];
+
 constexpr float goldChance = 0.2f;
 constexpr float forestHealChance = 0.035f;
 constexpr float wastesHealChance = 0.018f;
@@ -56,6 +60,11 @@ constexpr float crateVolume = 0.65f;
 constexpr float barrelVolume = 0.8f;
 constexpr float buffSeconds = 35.0f;
 
+const EnemyLoot& lootOf(EnemyType type) {
+    const auto index = static_cast<std::uint32_t>(type);
+    return index < enemyLoot.size() ? enemyLoot[index] : ordinaryLoot;
+}
+
 void dropPickup(std::vector<Pickup>& pickups, QuillfernGame::Vec2 position, PickupKind kind, int value) {
     pickups.push_back({position, kind, value, 0.0f});
 }
@@ -64,7 +73,7 @@ void dropPickup(std::vector<Pickup>& pickups, QuillfernGame::Vec2 position, Pick
 
 void QuillfernGame::killEnemy(std::uint64_t index) {
     const Enemy enemy = enemies[index];
-    const EnemyLoot& loot = enemyLoot[static_cast<std::size_t>(enemy.type)];
+    const EnemyLoot& loot = lootOf(enemy.type);
     const float x = enemy.position.x;
     const float y = enemy.position.y;
     kills += 1;

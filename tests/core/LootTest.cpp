@@ -67,13 +67,17 @@ struct KillRow {
     int item;
 };
 
-const std::array<KillRow, 6> killRows{{
+// A kind outside the five is dropped for like an ordinary enemy.
+const std::array<KillRow, 9> killRows{{
     {EnemyType::Basic, World::CursedForest, 7, 3, 0, false, 0},
     {EnemyType::Fast, World::AshWastes, 1, 3, 0, false, 0},
     {EnemyType::Heavy, World::CursedForest, 12, 6, 0, false, 0},
     {EnemyType::Boss, World::AshWastes, 6, 35, 25, false, 1},
     {EnemyType::GreatBoss, World::CursedForest, 15, 100, 60, true, 2},
     {EnemyType::GreatBoss, World::AshWastes, 15, 100, 60, true, 2},
+    {static_cast<EnemyType>(5), World::CursedForest, 9, 3, 0, false, 0},
+    {static_cast<EnemyType>(-1), World::AshWastes, 4, 3, 0, false, 0},
+    {static_cast<EnemyType>(1000000), World::CursedForest, 15, 3, 0, false, 0},
 }};
 
 } // namespace

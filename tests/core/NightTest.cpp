@@ -1,5 +1,6 @@
 // NightTest.cpp — whole runs played headless through the frame update, from the main menu to
-// the end screen, with scripted key presses and a fixed seed.
+// the end screen, with scripted key presses; the victory is played from twenty seeds, since the
+// upgrades drawn must not decide it.
 #include "support/GameAccess.hpp"
 
 #include "kelvo/headless/Headless.hpp"
@@ -7,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -46,8 +50,29 @@ protected:
         ASSERT_EQ(a.screen(), Screen::Playing);
     }
 
+    // The keys that walk toward the final boss until it is well within reach; none before it
+    // has come or once it is close.
+    std::vector<Key> approachFinalBoss() {
+        const auto boss = std::find_if(a.enemies().begin(), a.enemies().end(),
+                                       [](const QuillfernGame::Enemy& enemy) { return enemy.finalBoss; });
+        if (boss == a.enemies().end()) {
+            return {};
+        }
+        const float dx = boss->position.x - a.playerPosition().x;
+        const float dy = boss->position.y - a.playerPosition().y;
+        std::vector<Key> keys;
+        if (dx * dx + dy * dy > 3.0f * 3.0f) {
+            if (dx > 0.5f) keys.push_back(Key::D);
+            if (dx < -0.5f) keys.push_back(Key::A);
+            if (dy > 0.5f) keys.push_back(Key::W);
+            if (dy < -0.5f) keys.push_back(Key::S);
+        }
+        return keys;
+    }
+
     // Plays on, taking the first card of every level-up and the first buff of every barrel,
-    // walking a slow square, until the run ends or the frame limit is reached.
+    // walking a slow square until the final boss comes and then straight at it, until the run
+    // ends or the frame limit is reached.
     int playUntilTheEnd() {
         int frames = 0;
         while (a.screen() != Screen::End && frames < frameLimit) {
@@ -56,10 +81,15 @@ protected:
                 frames += 2;
                 continue;
             }
-            const Key walk = std::array<Key, 4>{Key::W, Key::D, Key::S, Key::A}[(frames / 240) % 4];
-            kelvo::headless::setKeyHeld(walk, true);
+            std::vector<Key> walk = approachFinalBoss();
+            if (!a.finalBossActive()) {
+                walk = {std::array<Key, 4>{Key::W, Key::D, Key::S, Key::A}[(frames / 240) % 4]};
+            }
+            for (Key key : walk) {
+                kelvo::headless::setKeyHeld(key, true);
+            }
             game.update(frameTime);
-            kelvo::headless::setKeyHeld(walk, false);
+            kelvo::headless::releaseAllKeys();
             ++frames;
         }
         return frames;
@@ -75,7 +105,10 @@ protected:
 
 } // namespace
 
-TEST_F(Night, StrongPlayerSurvivesTheNightAndKillsTheFinalBossAtDawn) {
+class WholeNight : public Night, public testing::WithParamInterface<std::uint32_t> {};
+
+TEST_P(WholeNight, StrongPlayerSurvivesTheNightAndKillsTheFinalBossAtDawn) {
+    a.randomEngine().seed(GetParam());
     startRun();
     a.maxHealth() = 1.0e9f;
     a.health() = 1.0e9f;
@@ -109,6 +142,8 @@ TEST_F(Night, StrongPlayerSurvivesTheNightAndKillsTheFinalBossAtDawn) {
     EXPECT_EQ(a.kills(), 0);
     EXPECT_LT(a.runTime(), 0.1f);
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, WholeNight, testing::Range<std::uint32_t>(1, 21));
 
 TEST_F(Night, DefenselessPlayerFallsAndTheNightEndsInDefeat) {
     startRun();
