@@ -125,6 +125,14 @@ TEST_F(FrameUpdate, FrameTimeFollowsEveryFrame) {
     EXPECT_EQ(a.fps(), 2.0f / (0.05f + 0.5f));
 }
 
+TEST_F(FrameUpdate, FrameRateIsRecomputedOnceExactlyFourTenthsHaveAccumulated) {
+    game.update(0.2f);
+    EXPECT_EQ(a.fps(), 60.0f);
+    game.update(0.2f);
+    EXPECT_EQ(a.fps(), 5.0f);
+    EXPECT_EQ(a.fpsWindowFrames(), 0);
+}
+
 TEST_F(FrameUpdate, HandsTheStoredSettingsToTheEngineOnTheFirstFrameOnly) {
     a.musicVolume() = 0.2f;
     a.fullscreen() = true;

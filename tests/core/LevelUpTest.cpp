@@ -107,6 +107,32 @@ TEST_F(LevelUp, CappedStatsAreNoLongerOffered) {
     EXPECT_TRUE(pierceOffered);
 }
 
+// Each capped kind is withheld only once its stat has reached the cap: one step below, the
+// offer still draws from all twelve, however high the stats without a cap have grown.
+TEST_F(LevelUp, StatsJustBelowTheirCapsAreStillOffered) {
+    a.attackRange() = 5.99f;
+    a.accuracy() = 0.99f;
+    a.pierce() = 7;
+    a.critChance() = 0.74f;
+    a.regeneration() = 1.49f;
+    a.damage() = 1.0e6f;
+    a.maxHealth() = 1.0e6f;
+    a.attackRate() = 100.0f;
+    a.moveSpeed() = 100.0f;
+    a.pickupRange() = 100.0f;
+    a.projectileCount() = 100;
+    a.critMultiplier() = 100.0f;
+    std::vector<Upgrade> all;
+    for (int kind = 0; kind < 12; ++kind) {
+        all.push_back(static_cast<Upgrade>(kind));
+    }
+    for (std::uint32_t seed = 1; seed <= 50; ++seed) {
+        a.randomEngine().seed(seed);
+        game.generateUpgradeChoices();
+        EXPECT_TRUE(sameOffer(a.upgradeChoices(), expectedOffer(seed, all))) << seed;
+    }
+}
+
 namespace {
 
 struct MoveRow {

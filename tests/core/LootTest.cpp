@@ -270,3 +270,16 @@ TEST_F(Loot, ConfirmTakesTheBuffUnderTheNewSelectionForThirtyFiveSeconds) {
     EXPECT_EQ(a.leechTimer(), 35.0f);
     EXPECT_EQ(a.furyTimer(), 35.0f);
 }
+
+// A buff takes the greater of its time left and 35 seconds: it is never cut short.
+TEST_F(Loot, BuffTakenAgainKeepsALongerTimeLeft) {
+    a.furyTimer() = 50.0f;
+    a.hasteTimer() = 40.0f;
+    a.leechTimer() = 35.5f;
+    game.applyBarrelBuff(BarrelBuff::Fury);
+    game.applyBarrelBuff(BarrelBuff::Haste);
+    game.applyBarrelBuff(BarrelBuff::Leech);
+    EXPECT_EQ(a.furyTimer(), 50.0f);
+    EXPECT_EQ(a.hasteTimer(), 40.0f);
+    EXPECT_EQ(a.leechTimer(), 35.5f);
+}

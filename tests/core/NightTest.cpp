@@ -60,13 +60,19 @@ protected:
         }
         const float dx = boss->position.x - a.playerPosition().x;
         const float dy = boss->position.y - a.playerPosition().y;
-        std::vector<Key> keys;
-        if (dx * dx + dy * dy > 3.0f * 3.0f) {
-            if (dx > 0.5f) keys.push_back(Key::D);
-            if (dx < -0.5f) keys.push_back(Key::A);
-            if (dy > 0.5f) keys.push_back(Key::W);
-            if (dy < -0.5f) keys.push_back(Key::S);
+        if (dx * dx + dy * dy <= 3.0f * 3.0f) {
+            return {};
         }
+        std::vector<Key> keys;
+        const auto along = [&keys](float offset, Key negative, Key positive) {
+            if (offset > 0.5f) {
+                keys.push_back(positive);
+            } else if (offset < -0.5f) {
+                keys.push_back(negative);
+            }
+        };
+        along(dx, Key::A, Key::D);
+        along(dy, Key::S, Key::W);
         return keys;
     }
 
@@ -81,10 +87,8 @@ protected:
                 frames += 2;
                 continue;
             }
-            std::vector<Key> walk = approachFinalBoss();
-            if (!a.finalBossActive()) {
-                walk = {std::array<Key, 4>{Key::W, Key::D, Key::S, Key::A}[(frames / 240) % 4]};
-            }
+            const Key side = std::array<Key, 4>{Key::W, Key::D, Key::S, Key::A}[(frames / 240) % 4];
+            const std::vector<Key> walk = a.finalBossActive() ? approachFinalBoss() : std::vector<Key>{side};
             for (Key key : walk) {
                 kelvo::headless::setKeyHeld(key, true);
             }

@@ -74,6 +74,38 @@ TEST_F(Pickups, PickupOnThePlayerIsCollectedWithoutMoving) {
     EXPECT_EQ(a.gold(), 10);
 }
 
+namespace {
+
+struct DeadZoneRow {
+    float magnet;
+    float pickupRange;
+    float distance;
+    bool pulled;
+};
+
+} // namespace
+
+// Closer than 0.001 a pickup has no direction to be pulled in, under either rule; a pickup
+// range smaller still keeps it from being collected, so whether it moved shows.
+TEST_F(Pickups, PickupInsideTheDeadZoneIsNotPulledByEitherRule) {
+    const std::array<DeadZoneRow, 4> rows{{
+        {0.0f, 0.0008f, 0.0009f, false},
+        {0.0f, 0.0008f, 0.0011f, true},
+        {3.0f, 0.0001f, 0.0009f, false},
+        {3.0f, 0.0001f, 0.0011f, true},
+    }};
+    for (const DeadZoneRow& row : rows) {
+        SCOPED_TRACE(testing::Message() << "magnet " << row.magnet << " distance " << row.distance);
+        a.pickups().clear();
+        a.magnetTimer() = row.magnet;
+        a.pickupRange() = row.pickupRange;
+        drop({row.distance, 0.0f});
+        game.updatePickups(0.01f);
+        ASSERT_EQ(a.pickups().size(), 1u);
+        EXPECT_EQ(a.pickups()[0].position.x != row.distance, row.pulled);
+    }
+}
+
 TEST_F(Pickups, PickupExactlyAtThePickupRangeIsCollected) {
     a.pickupRange() = 0.5f;
     drop({0.0f, 0.5f}, PickupKind::Gold, 4);
@@ -167,10 +199,16 @@ TEST_F(Pickups, HundredExperienceChainsToLevelFour) {
     EXPECT_EQ(a.level(), 2);
     EXPECT_EQ(a.experience(), 90);
     EXPECT_EQ(a.experienceNeeded(), 24);
+    a.effectsVolume() = 0.3f;
+    kelvo::headless::clearRecords();
     game.updateLevelUp({.confirm = true});
     EXPECT_EQ(a.level(), 3);
     EXPECT_EQ(a.experience(), 66);
     EXPECT_EQ(a.experienceNeeded(), 31);
+    // The chained level-up chimes like the first.
+    ASSERT_EQ(kelvo::headless::playedSounds().size(), 1u);
+    EXPECT_EQ(kelvo::headless::playedSounds()[0].clip, &a.rewardClip());
+    EXPECT_EQ(kelvo::headless::playedSounds()[0].volume, 0.3f);
     game.updateLevelUp({.confirm = true});
     EXPECT_EQ(a.level(), 4);
     EXPECT_EQ(a.experience(), 35);
