@@ -42,28 +42,26 @@ bool fitsCells(const Enemy& enemy) {
 void EnemyGrid::build(const std::vector<Enemy>& enemies, float shotRadius) {
     enemyCount_ = static_cast<std::uint32_t>(enemies.size());
     enemyCell_.assign(enemyCount_, everywhere);
-    enemyEntry_.assign(enemyCount_, 0);
+    enemyEntry_.resize(enemyCount_);
+    std::uint32_t* const enemyCell = enemyCell_.data();
 
     largestRadius_ = 0.0f;
-    double minX = 0.0;
-    double minY = 0.0;
-    double maxX = 0.0;
-    double maxY = 0.0;
+    double minX = std::numeric_limits<double>::infinity();
+    double minY = minX;
+    double maxX = -minX;
+    double maxY = -minX;
     std::size_t gridded = 0;
     for (std::uint32_t i = 0; i < enemyCount_; ++i) {
         const Enemy& enemy = enemies[i];
-        if (!fitsCells(enemy)) {
-            continue;
+        if (fitsCells(enemy)) {
+            minX = std::min(minX, static_cast<double>(enemy.position.x));
+            minY = std::min(minY, static_cast<double>(enemy.position.y));
+            maxX = std::max(maxX, static_cast<double>(enemy.position.x));
+            maxY = std::max(maxY, static_cast<double>(enemy.position.y));
+            largestRadius_ = std::max(largestRadius_, std::fabs(enemy.radius));
+            enemyCell[i] = 0;
+            ++gridded;
         }
-        const double x = enemy.position.x;
-        const double y = enemy.position.y;
-        minX = gridded == 0 ? x : std::min(minX, x);
-        minY = gridded == 0 ? y : std::min(minY, y);
-        maxX = gridded == 0 ? x : std::max(maxX, x);
-        maxY = gridded == 0 ? y : std::max(maxY, y);
-        largestRadius_ = std::max(largestRadius_, std::fabs(enemy.radius));
-        enemyCell_[i] = 0;
-        ++gridded;
     }
 
     columns_ = 0;
@@ -78,8 +76,8 @@ void EnemyGrid::build(const std::vector<Enemy>& enemies, float shotRadius) {
                          std::sqrt((maxX - minX) * (maxY - minY) / cellLimit)});
         for (;; size *= 2.0) {
             cellsPerUnit_ = 1.0 / size;
-            const double columns = cellCoordinate(maxX, originX_) + 1.0;
-            const double rows = cellCoordinate(maxY, originY_) + 1.0;
+            const double columns = std::floor(cellCoordinate(maxX, originX_)) + 1.0;
+            const double rows = std::floor(cellCoordinate(maxY, originY_)) + 1.0;
             if (columns * rows <= cellLimit) {
                 columns_ = static_cast<std::int64_t>(columns);
                 rows_ = static_cast<std::int64_t>(rows);
@@ -88,24 +86,29 @@ void EnemyGrid::build(const std::vector<Enemy>& enemies, float shotRadius) {
         }
     }
 
+    // Counting sort of the indices by cell, each cell in ascending index.
     const auto cells = static_cast<std::uint32_t>(columns_ * rows_);
     cellSize_.assign(cells + 1, 0);
-    cellBegin_.assign(cells + 1, 0);
+    cellBegin_.resize(cells + 1);
+    std::uint32_t* const cellSize = cellSize_.data();
     for (std::uint32_t i = 0; i < enemyCount_; ++i) {
-        enemyCell_[i] = enemyCell_[i] == everywhere ? cells : cellOf(enemies[i].position);
-        ++cellSize_[enemyCell_[i]];
+        enemyCell[i] = enemyCell[i] == everywhere ? cells : cellOf(enemies[i].position);
+        ++cellSize[enemyCell[i]];
     }
     std::uint32_t begin = 0;
     for (std::uint32_t c = 0; c <= cells; ++c) {
         cellBegin_[c] = begin;
-        begin += cellSize_[c];
-        cellSize_[c] = 0;
+        begin += cellSize[c];
+        cellSize[c] = 0;
     }
     entries_.resize(enemyCount_);
+    const std::uint32_t* const cellBegin = cellBegin_.data();
+    std::uint32_t* const entries = entries_.data();
+    std::uint32_t* const enemyEntry = enemyEntry_.data();
     for (std::uint32_t i = 0; i < enemyCount_; ++i) {
-        const std::uint32_t c = enemyCell_[i];
-        enemyEntry_[i] = cellBegin_[c] + cellSize_[c]++;
-        entries_[enemyEntry_[i]] = i;
+        const std::uint32_t c = enemyCell[i];
+        enemyEntry[i] = cellBegin[c] + cellSize[c]++;
+        entries[enemyEntry[i]] = i;
     }
 }
 
@@ -146,17 +149,19 @@ void EnemyGrid::removeSwappingLast(std::uint32_t index, std::uint32_t last) {
 }
 
 double EnemyGrid::cellCoordinate(double value, double origin) const {
-    return std::floor((value - origin) * cellsPerUnit_);
+    return (value - origin) * cellsPerUnit_;
 }
 
+// Whole cells by truncation, which is the floor for the coordinates at or above 0 that it sees.
 EnemyGrid::Span EnemyGrid::cellSpan(double low, double high, double origin, std::int64_t cells) const {
     const double first = cellCoordinate(low, origin);
     const double last = cellCoordinate(high, origin);
-    const auto top = static_cast<double>(cells - 1);
-    if (cells == 0 || last < 0.0 || first > top) {
+    const auto count = static_cast<double>(cells);
+    if (last < 0.0 || first >= count) {
         return {0, -1};
     }
-    return {static_cast<std::int64_t>(std::max(first, 0.0)), static_cast<std::int64_t>(std::min(last, top))};
+    return {first > 0.0 ? static_cast<std::int64_t>(first) : 0,
+            last < count ? static_cast<std::int64_t>(last) : cells - 1};
 }
 
 // Only for enemies filed in the cells, which lie within the grid's bounds.
@@ -168,7 +173,10 @@ std::uint32_t EnemyGrid::cellOf(Vec2 position) const {
 
 void EnemyGrid::appendCell(std::uint32_t cell, std::vector<std::uint32_t>& out) const {
     const std::uint32_t begin = cellBegin_[cell];
-    out.insert(out.end(), entries_.begin() + begin, entries_.begin() + begin + cellSize_[cell]);
+    const std::uint32_t end = begin + cellSize_[cell];
+    for (std::uint32_t k = begin; k < end; ++k) {
+        out.push_back(entries_[k]);
+    }
 }
 
 } // namespace quillfern
