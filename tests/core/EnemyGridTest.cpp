@@ -1,8 +1,9 @@
 // EnemyGridTest.cpp — the broad phase of the shots' enemy scan must name every enemy that the
 // scan's own test touches, in ascending index and once each, after any kills, for crowds,
 // bosses, records on the very edge of reach, enemies spread far apart and numbers that are not
-// finite.
+// finite; and the projectile step must keep it up to date through the kills of its shots.
 #include "core/EnemyGrid.hpp"
+#include "support/GameAccess.hpp"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +137,32 @@ TEST(EnemyGrid, NumbersThatAreNotFiniteAreNamedWhereverTheTestWouldTouch) {
     }
     expectComplete(grid, enemies, {9.0f, 9.0f}, nan);
     expectComplete(grid, enemies, {9.0f, 9.0f}, 3.0e19f);
+}
+
+// The first shot's kill moves the last enemy into slot 0; the later shots find it there, the
+// second and the third both, since each one's kill moves another enemy.
+TEST(EnemyGridInTheProjectileStep, LaterShotsHitTheEnemiesThatKillsMovedIntoFreedSlots) {
+    QuillfernGame game;
+    QuillfernGameTestAccess a{game};
+    a.screen() = Game::Screen::Playing;
+    a.playerPosition() = {-30.0f, -30.0f};
+    const std::vector<Vec2> places{{0.0f, 0.0f}, {4.0f, 0.0f}, {8.0f, 0.0f}, {12.0f, 0.0f}};
+    for (const Vec2 place : places) {
+        Enemy enemy = enemyAt(place, 0.3f);
+        enemy.health = 10.0f;
+        enemy.maxHealth = 10.0f;
+        a.enemies().push_back(enemy);
+    }
+    // Shots at the first, then the last, then the one that became last, each killing.
+    for (const Vec2 place : {places[0], places[3], places[2]}) {
+        a.projectiles().push_back({place, {0.0f, 0.0f}, 25.0f, 0.1f, 2.0f, 0, false});
+    }
+    game.updateProjectiles(1.0f / 60.0f);
+
+    ASSERT_EQ(a.enemies().size(), 1u);
+    EXPECT_EQ(a.enemies()[0].position.x, places[1].x);
+    EXPECT_EQ(a.kills(), 3);
+    EXPECT_TRUE(a.projectiles().empty());
 }
 
 TEST(EnemyGrid, NoEnemiesNameNone) {
