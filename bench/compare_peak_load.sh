@@ -64,17 +64,16 @@ if ! command -v valgrind > /dev/null; then
   exit 0
 fi
 # Instructions inside one call of a function of the peak frame, in the steady state: callgrind
-# collects only inside the function and writes a profile after each call; the last one counts.
+# collects only inside the function and writes a profile after each call; the smallest counts,
+# since the first calls also grow the buffers that the later ones reuse.
 instructions() {
   local binary=$1 function=$2 dumps="$work/callgrind"
   rm -rf "$dumps"
   mkdir -p "$dumps"
   valgrind --tool=callgrind --callgrind-out-file="$dumps/out" --collect-atstart=no --toggle-collect="$function" \
-    --dump-after="$function" "$binary" --benchmark_filter='^peakLoadFrame$' --benchmark_min_time=0.1 \
+    --dump-after="$function" "$binary" --benchmark_filter='^peakLoadFrame$' --benchmark_min_time=0.3 \
     > /dev/null 2>&1
-  local last
-  last="$(ls "$dumps" | sort -t. -k2 -n | tail -1)"
-  awk '/^summary:/ { print $2 }' "$dumps/$last"
+  awk '/^summary:/ && $2 > 0 { print $2 }' "$dumps"/out.* | sort -n | head -1
 }
 echo
 echo "Instructions per call under callgrind (exact, repeatable)"
