@@ -12,7 +12,9 @@
 //
 // run from the repository root; it plays every case and writes tests/digest/state_digests.txt.
 // Floating-point results are the same in every build of this project (-ffp-contract=off, no
-// fast-math), so the sanitizer build checks against the same record.
+// fast-math), so the sanitizer build checks against the same record. The record also holds the
+// results of the math library (sin, cos, exp, atan2 of the C library of Debian 12): another
+// one may round them differently, and then the record is rewritten on it.
 #include "digest/StateDigest.hpp"
 #include "soak/SoakNight.hpp"
 
