@@ -338,3 +338,6 @@ private:
     kelvo::AudioClip bossClip;
     kelvo::AudioClip musicClip;
 };
+
+// The small vector helpers are inline, for every caller of the class.
+#include "core/Vectors.hpp"

@@ -4,11 +4,13 @@
 // resolves their hits on the player, enemies, crates and barrels, with pierce and Leech.
 #include "QuillfernGame.hpp"
 
+#include "core/EnemyGrid.hpp"
 #include "core/Removal.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -44,6 +46,14 @@ void considerTargets(const std::vector<Record>& records, QuillfernGame::Vec2 fro
     }
 }
 
+// A shot touches a record when the squared distance of the centres is not above the squared
+// sum of the radii (written as "not above" so that a NaN counts as touching, as it always has).
+template <typename Record>
+bool touches(const QuillfernGame::Projectile& shot, const Record& record) {
+    const float reach = shot.radius + record.radius;
+    return !(QuillfernGame::distanceSquared(shot.position, record.position) > reach * reach);
+}
+
 // Walks the records from index 0 and hits every one the shot overlaps. hit(index) applies the
 // damage and returns whether it removed the record, in which case the record moved into the
 // slot is tested next. Returns whether the shot was used up.
@@ -51,8 +61,7 @@ template <typename Record, typename Hit>
 bool scanHits(QuillfernGame::Projectile& shot, std::vector<Record>& records, Hit hit) {
     std::size_t index = 0;
     while (index < records.size()) {
-        const float reach = shot.radius + records[index].radius;
-        if (QuillfernGame::distanceSquared(shot.position, records[index].position) > reach * reach) {
+        if (!touches(shot, records[index])) {
             ++index;
             continue;
         }
@@ -63,6 +72,37 @@ bool scanHits(QuillfernGame::Projectile& shot, std::vector<Record>& records, Hit
         shot.pierce -= 1;
         if (!removed) {
             ++index;
+        }
+    }
+    return false;
+}
+
+// The walk of scanHits over the enemies, visiting only the grid's candidates, which are every
+// enemy the shot may touch, in ascending index. When a kill moves the last enemy into the freed
+// slot, that enemy is tested next if it is a candidate (then it is the last one of the list)
+// and passed over otherwise, as the walk would find it out of reach. hit(index) tells the grid
+// of a kill.
+template <typename Hit>
+bool scanEnemyHits(QuillfernGame::Projectile& shot, const std::vector<QuillfernGame::Enemy>& enemies,
+                   const quillfern::EnemyGrid& grid, std::vector<std::uint32_t>& candidates, Hit hit) {
+    grid.candidates(shot.position, shot.radius, candidates);
+    std::size_t next = 0;
+    while (next < candidates.size()) {
+        const std::uint32_t index = candidates[next];
+        if (!touches(shot, enemies[index])) {
+            ++next;
+            continue;
+        }
+        const bool removed = hit(index);
+        if (shot.pierce == 0) {
+            return true;
+        }
+        shot.pierce -= 1;
+        const bool movedIn = removed && enemies.size() != index;
+        if (movedIn && candidates.back() == enemies.size()) {
+            candidates.pop_back();
+        } else {
+            ++next;
         }
     }
     return false;
@@ -128,6 +168,10 @@ void QuillfernGame::updateAutoAttack(float dt) {
 }
 
 void QuillfernGame::updateProjectiles(float dt) {
+    // Enemies stand still during this step; the grid is filed once, at the first player shot.
+    quillfern::EnemyGrid grid;
+    bool gridFiled = false;
+    std::vector<std::uint32_t> candidates;
     std::size_t index = 0;
     while (index < projectiles.size()) {
         Projectile& shot = projectiles[index];
@@ -145,7 +189,7 @@ void QuillfernGame::updateProjectiles(float dt) {
             }
         } else if (!spent) {
             // The break operations never touch the projectile array, so the reference holds.
-            const auto hitEnemy = [this, &shot](std::size_t hit) {
+            const auto hitEnemy = [this, &shot, &grid](std::uint32_t hit) {
                 Enemy& enemy = enemies[hit];
                 enemy.health -= shot.damage;
                 if (leechTimer > 0.0f) {
@@ -153,6 +197,7 @@ void QuillfernGame::updateProjectiles(float dt) {
                 }
                 if (enemy.health <= 0.0f) {
                     killEnemy(hit);
+                    grid.removeSwappingLast(hit, static_cast<std::uint32_t>(enemies.size()));
                     return true;
                 }
                 return false;
@@ -177,7 +222,11 @@ void QuillfernGame::updateProjectiles(float dt) {
                 }
                 return false;
             };
-            spent = scanHits(shot, enemies, hitEnemy) || scanHits(shot, crates, hitCrate) ||
+            if (!gridFiled) {
+                grid.build(enemies, shotRadius);
+                gridFiled = true;
+            }
+            spent = scanEnemyHits(shot, enemies, grid, candidates, hitEnemy) || scanHits(shot, crates, hitCrate) ||
                     scanHits(shot, barrels, hitBarrel);
         }
 

@@ -1,4 +1,5 @@
-// Vectors.cpp — the vector helpers and the two random functions every random draw goes through.
+// Vectors.cpp — turning a vector, and the two random functions every random draw goes through;
+// the smaller vector helpers are inline in Vectors.hpp.
 #include "QuillfernGame.hpp"
 
 #include <cmath>
@@ -7,25 +8,6 @@ QuillfernGame::Vec2 QuillfernGame::rotated(Vec2 v, float angle) {
     const float c = std::cos(angle);
     const float s = std::sin(angle);
     return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
-
-float QuillfernGame::lengthSquared(Vec2 v) {
-    return v.x * v.x + v.y * v.y;
-}
-
-QuillfernGame::Vec2 QuillfernGame::normalized(Vec2 v) {
-    const float squared = lengthSquared(v);
-    if (squared <= 0.000001f) {
-        return {0.0f, 0.0f};
-    }
-    const float scale = 1.0f / std::sqrt(squared);
-    return {v.x * scale, v.y * scale};
-}
-
-float QuillfernGame::distanceSquared(Vec2 a, Vec2 b) {
-    const float dx = a.x - b.x;
-    const float dy = a.y - b.y;
-    return dx * dx + dy * dy;
 }
 
 float QuillfernGame::randomFloat(float a, float b) {

@@ -9,6 +9,9 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
 
 namespace drawing {
 
@@ -71,9 +74,55 @@ constexpr std::array<EnemyMotion, 5> enemyMotions{{
 constexpr std::array<EnemyType, 5> enemyOrder{EnemyType::Basic, EnemyType::Fast, EnemyType::Heavy,
                                               EnemyType::Boss, EnemyType::GreatBoss};
 
+// The passes are the kinds in their enumeration's order, so a record's kind is its pass.
+static_assert(std::ranges::equal(pickupOrder, std::array{PickupKind::Experience, PickupKind::Gold, PickupKind::Heal,
+                                                         PickupKind::Item, PickupKind::Magnet}));
+static_assert(std::ranges::equal(enemyOrder, std::array{EnemyType::Basic, EnemyType::Fast, EnemyType::Heavy,
+                                                        EnemyType::Boss, EnemyType::GreatBoss}));
+
+constexpr std::size_t pickupPasses = pickupOrder.size();
+// One pass per kind and variant, variant 0 first.
+constexpr std::size_t enemyPasses = enemyOrder.size() * 2;
+
 constexpr float twoPi = 6.2831855f;
 constexpr int ringSteps = 80;
 constexpr float sixteenNinths = 1.7777778f;
+
+// The records each drawing pass draws, found in one walk of the array rather than one walk per
+// pass: pass p draws the records indexed by order[begin[p]] up to order[begin[p + 1]], in
+// array order, as a walk of its own would meet them.
+template <std::size_t Passes>
+struct PassOrder {
+    std::array<std::uint32_t, Passes + 1> begin{};
+    std::vector<std::uint32_t> order;
+
+    std::span<const std::uint32_t> pass(std::size_t p) const {
+        return std::span(order).subspan(begin[p], begin[p + 1] - begin[p]);
+    }
+};
+
+// passOf(record) is the pass that draws the record, or Passes when none does.
+template <std::size_t Passes, typename Record, typename PassOf>
+PassOrder<Passes> sortIntoPasses(const std::vector<Record>& records, PassOf passOf) {
+    std::vector<std::uint8_t> passes(records.size());
+    std::array<std::uint32_t, Passes + 1> counts{};
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        passes[i] = static_cast<std::uint8_t>(passOf(records[i]));
+        ++counts[passes[i]];
+    }
+    PassOrder<Passes> sorted;
+    for (std::size_t p = 0; p < Passes; ++p) {
+        sorted.begin[p + 1] = sorted.begin[p] + counts[p];
+    }
+    sorted.order.resize(sorted.begin[Passes]);
+    std::array<std::uint32_t, Passes + 1> next = sorted.begin;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (passes[i] < Passes) {
+            sorted.order[next[passes[i]]++] = static_cast<std::uint32_t>(i);
+        }
+    }
+    return sorted;
+}
 
 bool isBoss(const Enemy& enemy) {
     return enemy.type == EnemyType::Boss || enemy.type == EnemyType::GreatBoss;
@@ -122,25 +171,36 @@ public:
         }
     }
 
+    // Kind by kind, each in array order.
     void drawPickups() const {
+        const PassOrder<pickupPasses> passes =
+            sortIntoPasses<pickupPasses>(scene_.pickups, [this](const QuillfernGame::Pickup& pickup) {
+                const std::size_t kind = indexOf(pickup.kind);
+                return kind < pickupPasses && smallBounds.contains(toScreen(pickup.position)) ? kind : pickupPasses;
+            });
         for (const PickupKind kind : pickupOrder) {
             const kelvo::Texture2D& texture = *art_.pickups[indexOf(kind)];
             const float size = pickupSizes[indexOf(kind)];
-            for (const QuillfernGame::Pickup& pickup : scene_.pickups) {
+            for (const std::uint32_t index : passes.pass(indexOf(kind))) {
+                const QuillfernGame::Pickup& pickup = scene_.pickups[index];
                 const Vec2 s = toScreen(pickup.position);
-                if (pickup.kind != kind || !smallBounds.contains(s)) {
-                    continue;
-                }
                 const float side = (1.0f + 0.08f * std::sin(0.7f * pickup.position.x + 5.0f * pickup.age)) * size;
                 renderer_.drawSprite(texture, s.x, s.y + 0.015f, side, side, white);
             }
         }
     }
 
+    // Kind by kind and, within a kind, variant 0 before variant 1, each in array order.
     void drawEnemies() const {
+        const PassOrder<enemyPasses> passes = sortIntoPasses<enemyPasses>(scene_.enemies, [this](const Enemy& enemy) {
+            const std::size_t type = indexOf(enemy.type);
+            const bool drawn = type < enemyOrder.size() && (enemy.variant == 0 || enemy.variant == 1) &&
+                               enemyBounds.contains(toScreen(enemy.position));
+            return drawn ? type * 2 + static_cast<std::size_t>(enemy.variant) : enemyPasses;
+        });
         for (const EnemyType type : enemyOrder) {
             for (int variant = 0; variant < 2; ++variant) {
-                drawEnemyGroup(type, variant);
+                drawEnemyGroup(type, variant, passes.pass(indexOf(type) * 2 + static_cast<std::size_t>(variant)));
             }
         }
     }
@@ -232,14 +292,12 @@ private:
         renderer_.drawQuad(x - (1.0f - f) * width * 0.5f, y, width * f, height, selectedColor);
     }
 
-    void drawEnemyGroup(EnemyType type, int variant) const {
+    void drawEnemyGroup(EnemyType type, int variant, std::span<const std::uint32_t> group) const {
         const kelvo::Texture2D& texture = *art_.enemies[indexOf(type)][static_cast<std::size_t>(variant)];
         const EnemyMotion& motion = enemyMotions[indexOf(type)];
-        for (const Enemy& enemy : scene_.enemies) {
+        for (const std::uint32_t index : group) {
+            const Enemy& enemy = scene_.enemies[index];
             const Vec2 s = toScreen(enemy.position);
-            if (enemy.type != type || enemy.variant != variant || !enemyBounds.contains(s)) {
-                continue;
-            }
             const float wave = std::sin(motion.omega * scene_.runTime + enemy.phase);
             const float base = std::max(2.2f * enemy.radius * worldScale, 0.09f);
             const kelvo::Color tint = enemy.elite ? eliteTint : enemy.shooter ? shooterTint : white;

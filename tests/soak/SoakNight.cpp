@@ -78,7 +78,8 @@ constexpr std::string_view buildName(Build build) {
 
 class Bot {
 public:
-    Bot(Game& game, const NightPlan& plan) : game_(game), a_{game}, plan_(plan), dice_(plan.seed ^ 0x5eed5eedU) {}
+    Bot(Game& game, const NightPlan& plan, const FrameObserver& afterFrame)
+        : game_(game), a_{game}, plan_(plan), afterFrame_(afterFrame), dice_(plan.seed ^ 0x5eed5eedU) {}
 
     NightResult play() {
         if (startRun()) {
@@ -134,6 +135,9 @@ private:
         if (const std::string broken = watch_.check(a_); !broken.empty()) {
             fail(broken);
             return false;
+        }
+        if (afterFrame_) {
+            afterFrame_(a_);
         }
         if (a_.screen() != before || result_.frames % renderEvery == 0) {
             recorder_.clear();
@@ -402,6 +406,7 @@ private:
     Game& game_;
     QuillfernGameTestAccess a_;
     NightPlan plan_;
+    const FrameObserver& afterFrame_;
     std::mt19937 dice_;
     InvariantWatch watch_;
     kelvo::headless::RecordingRenderer recorder_;
@@ -413,8 +418,8 @@ private:
 
 } // namespace
 
-NightResult playNight(Game& game, const NightPlan& plan) {
-    return Bot(game, plan).play();
+NightResult playNight(Game& game, const NightPlan& plan, const FrameObserver& afterFrame) {
+    return Bot(game, plan, afterFrame).play();
 }
 
 std::string describe(const NightPlan& plan) {

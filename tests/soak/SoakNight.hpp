@@ -7,6 +7,7 @@
 #include "support/GameAccess.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace soak {
@@ -44,10 +45,14 @@ struct NightResult {
     std::size_t mostPickups = 0;
 };
 
+// Called after every frame of a night, once its invariants were checked; it may read the game
+// but must not change it.
+using FrameObserver = std::function<void(QuillfernGameTestAccess&)>;
+
 // Plays one night from the screen the game is on (main menu, world select or the end screen of
 // the previous night) to its end; the game's generator is seeded from the plan when the run
 // starts, so a night depends on its plan alone.
-NightResult playNight(QuillfernGame& game, const NightPlan& plan);
+NightResult playNight(QuillfernGame& game, const NightPlan& plan, const FrameObserver& afterFrame = {});
 
 std::string describe(const NightPlan& plan);
 

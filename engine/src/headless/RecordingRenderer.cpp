@@ -4,6 +4,7 @@
 #include "kelvo/headless/Headless.hpp"
 
 #include <string>
+#include <vector>
 
 namespace kelvo {
 
@@ -14,17 +15,39 @@ public:
     int statsQueries = 0;
 };
 
+namespace {
+
+// A call recorded in place, without a temporary record to build and move.
+headless::DrawCall& record(std::vector<headless::DrawCall>& calls, headless::DrawKind kind, float x, float y,
+                           Color color) {
+    headless::DrawCall& call = calls.emplace_back();
+    call.kind = kind;
+    call.x = x;
+    call.y = y;
+    call.color = color;
+    return call;
+}
+
+} // namespace
+
 void Renderer2D::drawQuad(float x, float y, float width, float height, Color color) {
-    backend_->calls.push_back({headless::DrawKind::Quad, nullptr, x, y, width, height, color, {}, 0.0f, false});
+    headless::DrawCall& call = record(backend_->calls, headless::DrawKind::Quad, x, y, color);
+    call.width = width;
+    call.height = height;
 }
 
 void Renderer2D::drawSprite(const Texture2D& texture, float x, float y, float width, float height, Color tint) {
-    backend_->calls.push_back({headless::DrawKind::Sprite, &texture, x, y, width, height, tint, {}, 0.0f, false});
+    headless::DrawCall& call = record(backend_->calls, headless::DrawKind::Sprite, x, y, tint);
+    call.texture = &texture;
+    call.width = width;
+    call.height = height;
 }
 
 void Renderer2D::drawText(std::string_view text, float x, float y, float size, Color color, bool centered) {
-    backend_->calls.push_back(
-        {headless::DrawKind::Text, nullptr, x, y, 0.0f, 0.0f, color, std::string(text), size, centered});
+    headless::DrawCall& call = record(backend_->calls, headless::DrawKind::Text, x, y, color);
+    call.text = text;
+    call.size = size;
+    call.centered = centered;
 }
 
 RendererStats Renderer2D::stats() const {
