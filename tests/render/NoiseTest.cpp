@@ -64,6 +64,22 @@ TEST(NoiseTest, ACellEdgeReachedByRoundingGivesTheFarCornerExactly) {
             EXPECT_EQ(smoothNoise(x, -1e-9f, seed), smoothNoise(x, 0.0f, seed)) << x;
         }
     }
+    // Far from the origin the float just below a column is a whole fraction away from the
+    // column before it, and its smoothstep rounds to 1: there too the far corner, not a blend
+    // that rounding leaves a little off it.
+    int roundedToOne = 0;
+    for (std::int32_t column = -260; column <= -130; ++column) {
+        const float x = std::nextafter(static_cast<float>(column), -1000.0f);
+        const float f = x - std::floor(x);
+        if (f * f * (3.0f - 2.0f * f) != 1.0f) {
+            continue;
+        }
+        ++roundedToOne;
+        for (std::uint32_t seed : {701u, 719u, 743u}) {
+            EXPECT_EQ(smoothNoise(x, 0.0f, seed), corner(column, 0, seed)) << column << " " << seed;
+        }
+    }
+    EXPECT_GT(roundedToOne, 0);
 }
 
 TEST(NoiseTest, OnALatticeRowStaysBetweenTheCornersOfItsCell) {
