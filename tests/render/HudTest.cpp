@@ -198,9 +198,12 @@ TEST_F(HudTest, HealthFillKeepsItsLeftEdge) {
     a.health() = 25.0f;
     EXPECT_FLOAT_EQ(draw()[2].x, -0.895f);
     EXPECT_FLOAT_EQ(draw()[2].width, 0.13f);
-    a.maxHealth() = 0.0f;
-    EXPECT_FLOAT_EQ(draw()[2].x, -0.96f);
-    EXPECT_FLOAT_EQ(draw()[2].width, 0.0f);
+    // Without a maximum the fill is still drawn, empty, where the back begins.
+    for (const float maximum : {0.0f, -5.0f}) {
+        a.maxHealth() = maximum;
+        EXPECT_TRUE(recorded::sameCall(draw()[2], recorded::quadCall(-0.96f, 0.91f, 0.0f, 0.055f, danger)))
+            << recorded::describe(draw()[2]);
+    }
 }
 
 TEST_F(HudTest, FullExperienceSpansTheBar) {

@@ -41,6 +41,11 @@ TEST(NoiseTest, NegativeCoordinatesFloorIntoTheCellBelow) {
     EXPECT_FLOAT_EQ(value, left + 0.5f * (right - left));
     EXPECT_GE(value, std::min(left, right));
     EXPECT_LE(value, std::max(left, right));
+
+    // The same holds down a column: y = -0.5 lies halfway between the rows -1 and 0.
+    const float below = corner(3, -1, 719);
+    const float above = corner(3, 0, 719);
+    EXPECT_FLOAT_EQ(smoothNoise(3.0f, -0.5f, 719), below + 0.5f * (above - below));
 }
 
 TEST(NoiseTest, BlendTowardAZeroCornerScalesTheNearCorner) {

@@ -206,6 +206,42 @@ TEST_F(WorldGroundTest, ClearingsWidenThePathAroundTheirCentreColumn) {
     }
 }
 
+TEST_F(WorldGroundTest, ATileExactlyOnTheEdgeOfThePathOrAClearingIsDirt) {
+    const PathRules rules;
+    struct EdgeCase {
+        int column;
+        int row;
+        bool clearing;
+    };
+    // Far out along the path, where its centre line, its half-width or a clearing's radius
+    // happen to meet a tile's row exactly.
+    const EdgeCase cases[] = {
+        {-2933835, -4, false},
+        {3733236, -6, false},
+        {899934, 3, true},
+        {5511499, -2, true},
+    };
+    for (const EdgeCase& c : cases) {
+        SCOPED_TRACE(c.column);
+        const auto x = static_cast<float>(c.column);
+        const auto j = static_cast<float>(c.row);
+        if (c.clearing) {
+            const auto s = static_cast<std::int32_t>(std::floor(x / 23.0f));
+            const std::uint32_t hs = latticeHash(s, 0, 809);
+            ASSERT_EQ(hs % 3u, 0u);
+            const auto cx = static_cast<float>(23 * s + 11);
+            const float cy = rules.mid(cx) + (static_cast<float>((hs >> 8) & 255u) / 255.0f - 0.5f) * 4.0f;
+            const float r = static_cast<float>((hs >> 16) & 255u) / 255.0f * 1.4f + 2.0f;
+            ASSERT_EQ((x - cx) * (x - cx) + (j - cy) * (j - cy), r * r);
+            ASSERT_FALSE(rules.onPath(c.column, c.row));
+        } else {
+            ASSERT_EQ(std::fabs(j - rules.mid(x)), PathRules::half(x));
+        }
+        const QuillfernGame::Vec2 camera{x, j};
+        EXPECT_TRUE(dirtTiles(draw(camera), camera).contains({c.column, c.row}));
+    }
+}
+
 TEST_F(WorldGroundTest, DecorationsStayOffTheDirtAndReachOneTileBeyond) {
     const QuillfernGame::Vec2 camera{0.0f, 0.0f};
     const GroundPasses passes = draw(camera);
