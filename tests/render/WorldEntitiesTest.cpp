@@ -250,7 +250,7 @@ TEST_F(WorldEntitiesTest, PickupAndProjectileSizes) {
     recorded::expectSprite(calls[7], a.enemyProjectileTexture(), 3.0f * 0.15f, 0.0f, 0.115200005f, 0.115200005f, white);
 }
 
-TEST_F(WorldEntitiesTest, HitBarrelSwaysOnTheClockAndShowsItsBar) {
+TEST_F(WorldEntitiesTest, DamagedBarrelSwaysOnTheClockAndShowsItsBar) {
     a.cameraPosition() = {1.5f, -0.5f};
     a.barrels().push_back({{2.0f, -1.0f}, 5.0f, 20.0f, 0.34f, 0.0f});
     const float sx = (2.0f - 1.5f) * 0.15f;
