@@ -214,7 +214,8 @@ TEST_F(WorldGroundTest, ATileExactlyOnTheEdgeOfThePathOrAClearingIsDirt) {
         bool clearing;
     };
     // Far out along the path, where its centre line, its half-width or a clearing's radius
-    // happen to meet a tile's row exactly.
+    // happen to meet a tile's row exactly. Such tiles are rare and depend on the last bit of
+    // the single-precision sine; the guards below say so if a tile no longer lies on its edge.
     const EdgeCase cases[] = {
         {-2933835, -4, false},
         {3733236, -6, false},
