@@ -104,6 +104,73 @@ TEST_F(HudTest, StartOfRunDrawsEveryItemInPlace) {
     expectColor(calls[20].color, muted);
 }
 
+// Every item with every optional line shown, in the order later items cover earlier ones.
+TEST_F(HudTest, WholeFrameInDrawingOrder) {
+    a.health() = 40.0f;
+    a.maxHealth() = 160.0f;
+    a.level() = 3;
+    a.experience() = 6;
+    a.experienceNeeded() = 24;
+    a.gold() = 12;
+    a.magnetTimer() = 4.5f;
+    a.furyTimer() = 10.0f;
+    a.hasteTimer() = 19.5f;
+    a.leechTimer() = 30.0f;
+    a.runTime() = 100.0f;
+    a.wave() = 6;
+    addEnemy(QuillfernGame::EnemyType::Boss);
+
+    using recorded::quadCall;
+    using recorded::textCall;
+    const kelvo::Color panel{0.025f, 0.045f, 0.055f, 0.82f};
+    const kelvo::Color rightPanel{0.025f, 0.045f, 0.055f, 0.76f};
+    const kelvo::Color healthBack{0.12f, 0.08f, 0.12f, 0.92f};
+    const kelvo::Color experienceBack{0.08f, 0.12f, 0.18f, 1.0f};
+    const kelvo::Color magnet{0.72f, 0.48f, 1.0f, 1.0f};
+    const kelvo::Color leech{0.72f, 0.28f, 0.82f, 1.0f};
+    const float quarter = 0.25f;
+    const auto stat = [](const char* label, int row, int column) {
+        return textCall(label, column == 0 ? -0.95f : -0.64f, 0.66f - static_cast<float>(row) * 0.058f, 0.0055f,
+                        text, false);
+    };
+    const float secondBuff = 0.3f - 0.055f;
+    const std::vector<DrawCall> expected{
+        quadCall(-0.7f, 0.65f, 1.08f, 0.68f, panel),
+        quadCall(-0.7f, 0.91f, 0.52f, 0.055f, healthBack),
+        quadCall(0.26f * quarter - 0.96f, 0.91f, 0.52f * quarter, 0.055f, danger),
+        textCall("HP 40/160", -0.95f, 0.936f, 0.01f, text, false),
+        quadCall(0.0f, -0.965f, 3.55f, 0.04f, experienceBack),
+        quadCall(1.775f * quarter - 1.775f, -0.965f, 3.55f * quarter, 0.04f, accent),
+        textCall("LV 3  XP 6/24", -0.95f, 0.82f, 0.01f, text, false),
+        textCall("GOLD 12", -0.95f, 0.75f, 0.01f, selected, false),
+        stat("DMG 18.0", 0, 0),
+        stat("RATE 1.8", 0, 1),
+        stat("RANGE 1.8/6.0", 1, 0),
+        stat("SPEED 3.1", 1, 1),
+        stat("REGEN 0.0/1.5", 2, 0),
+        stat("PICKUP 1.2", 2, 1),
+        stat("SHOTS 1", 3, 0),
+        stat("ACC 75%", 3, 1),
+        stat("CRIT 5% X2.0", 4, 0),
+        stat("PIERCE 0", 4, 1),
+        textCall("MAGNET 5 SEC", -0.95f, 0.36f, 0.01f, magnet, false),
+        textCall("FURY 10", -0.95f, 0.3f, 0.008f, danger, false),
+        textCall("HASTE 20", -0.95f, secondBuff, 0.008f, selected, false),
+        textCall("LEECH 30", -0.95f, secondBuff - 0.055f, 0.008f, leech, false),
+        quadCall(0.76f, 0.84f, 0.76f, 0.22f, rightPanel),
+        textCall("FOREST  08:20", 0.7f, 0.936f, 0.01f, text, true),
+        textCall("BOSS WAVE", 0.7f, 0.82f, 0.01f, danger, true),
+    };
+    recorded::expectCallsInOrder(draw(), expected);
+
+    a.russian() = true;
+    EXPECT_EQ(textStrings(), (std::vector<std::string>{
+                                 "ЗД 40/160", "УР 3  ОПЫТ 6/24", "ЗОЛОТО 12", "УРОН 18.0", "ТЕМП 1.8",
+                                 "РАД 1.8/6.0", "СКОР 3.1", "РЕГ 0.0/1.5", "ПОДБ 1.2", "СНАР 1", "ТОЧН 75%",
+                                 "КРИТ 5% X2.0", "ПРОБ 0", "МАГНИТ 5 СЕК", "ЯРОСТЬ 10", "УСКОРЕНИЕ 20",
+                                 "ВАМПИРИЗМ 30", "ЛЕС  08:20", "ВОЛНА БОССА"}));
+}
+
 TEST_F(HudTest, HealthAndPercentagesAreTruncated) {
     struct Case {
         float health;
@@ -131,9 +198,12 @@ TEST_F(HudTest, HealthFillKeepsItsLeftEdge) {
     a.health() = 25.0f;
     EXPECT_FLOAT_EQ(draw()[2].x, -0.895f);
     EXPECT_FLOAT_EQ(draw()[2].width, 0.13f);
-    a.maxHealth() = 0.0f;
-    EXPECT_FLOAT_EQ(draw()[2].x, -0.96f);
-    EXPECT_FLOAT_EQ(draw()[2].width, 0.0f);
+    // Without a maximum the fill is still drawn, empty, where the back begins.
+    for (const float maximum : {0.0f, -5.0f}) {
+        a.maxHealth() = maximum;
+        EXPECT_TRUE(recorded::sameCall(draw()[2], recorded::quadCall(-0.96f, 0.91f, 0.0f, 0.055f, danger)))
+            << recorded::describe(draw()[2]);
+    }
 }
 
 TEST_F(HudTest, FullExperienceSpansTheBar) {
@@ -222,6 +292,11 @@ TEST_F(HudTest, CountdownStopsAtZero) {
     EXPECT_EQ(texts()[13].text, "WASTES  00:00");
     a.russian() = true;
     EXPECT_EQ(texts()[13].text, "ПУСТОШЬ  00:00");
+    // Only the forest has its own word; any other world reads as the wastes.
+    a.world() = static_cast<QuillfernGame::World>(7);
+    EXPECT_EQ(texts()[13].text, "ПУСТОШЬ  00:00");
+    a.russian() = false;
+    EXPECT_EQ(texts()[13].text, "WASTES  00:00");
 }
 
 TEST_F(HudTest, PhaseLabelFollowsTheWave) {

@@ -41,6 +41,11 @@ TEST(NoiseTest, NegativeCoordinatesFloorIntoTheCellBelow) {
     EXPECT_FLOAT_EQ(value, left + 0.5f * (right - left));
     EXPECT_GE(value, std::min(left, right));
     EXPECT_LE(value, std::max(left, right));
+
+    // The same holds down a column: y = -0.5 lies halfway between the rows -1 and 0.
+    const float below = corner(3, -1, 719);
+    const float above = corner(3, 0, 719);
+    EXPECT_FLOAT_EQ(smoothNoise(3.0f, -0.5f, 719), below + 0.5f * (above - below));
 }
 
 TEST(NoiseTest, BlendTowardAZeroCornerScalesTheNearCorner) {
@@ -64,6 +69,22 @@ TEST(NoiseTest, ACellEdgeReachedByRoundingGivesTheFarCornerExactly) {
             EXPECT_EQ(smoothNoise(x, -1e-9f, seed), smoothNoise(x, 0.0f, seed)) << x;
         }
     }
+    // Far from the origin the float just below a column is a whole fraction away from the
+    // column before it, and its smoothstep rounds to 1: there too the far corner, not a blend
+    // that rounding leaves a little off it.
+    int roundedToOne = 0;
+    for (std::int32_t column = -260; column <= -130; ++column) {
+        const float x = std::nextafter(static_cast<float>(column), -1000.0f);
+        const float f = x - std::floor(x);
+        if (f * f * (3.0f - 2.0f * f) != 1.0f) {
+            continue;
+        }
+        ++roundedToOne;
+        for (std::uint32_t seed : {701u, 719u, 743u}) {
+            EXPECT_EQ(smoothNoise(x, 0.0f, seed), corner(column, 0, seed)) << column << " " << seed;
+        }
+    }
+    EXPECT_GT(roundedToOne, 0);
 }
 
 TEST(NoiseTest, OnALatticeRowStaysBetweenTheCornersOfItsCell) {

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace recorded {
@@ -68,6 +71,56 @@ inline void expectText(const DrawCall& call, std::string_view text, float x, flo
 }
 
 constexpr kelvo::Color white{1.0f, 1.0f, 1.0f, 1.0f};
+
+// Expected calls written out from a layer's rules, for comparing whole frames in order.
+inline DrawCall quadCall(float x, float y, float width, float height, kelvo::Color color) {
+    DrawCall call;
+    call.kind = DrawKind::Quad;
+    call.x = x;
+    call.y = y;
+    call.width = width;
+    call.height = height;
+    call.color = color;
+    return call;
+}
+
+inline DrawCall spriteCall(const kelvo::Texture2D& texture, float x, float y, float width, float height,
+                           kelvo::Color tint) {
+    DrawCall call = quadCall(x, y, width, height, tint);
+    call.kind = DrawKind::Sprite;
+    call.texture = &texture;
+    return call;
+}
+
+inline DrawCall textCall(std::string_view text, float x, float y, float size, kelvo::Color color, bool centered) {
+    DrawCall call;
+    call.kind = DrawKind::Text;
+    call.text = text;
+    call.x = x;
+    call.y = y;
+    call.size = size;
+    call.color = color;
+    call.centered = centered;
+    return call;
+}
+
+inline std::string describe(const DrawCall& call) {
+    std::ostringstream out;
+    out << (call.kind == DrawKind::Quad ? "quad" : call.kind == DrawKind::Sprite ? "sprite" : "text") << " \""
+        << call.text << "\" at (" << call.x << ", " << call.y << ") " << call.width << " x " << call.height
+        << " size " << call.size << (call.centered ? " centred" : "") << " colour (" << call.color.r << ", "
+        << call.color.g << ", " << call.color.b << ", " << call.color.a << ") texture " << call.texture;
+    return out.str();
+}
+
+// Like expectSameCalls, and names both calls where they differ.
+inline void expectCallsInOrder(const std::vector<DrawCall>& actual, const std::vector<DrawCall>& expected) {
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < actual.size(); ++i) {
+        EXPECT_TRUE(sameCall(actual[i], expected[i]))
+            << "call " << i << "\n  drawn:    " << describe(actual[i]) << "\n  expected: " << describe(expected[i]);
+    }
+}
 
 // The screens' shared palette, written out so that a wrong colour in the game fails a test.
 namespace palette {

@@ -103,14 +103,18 @@ private:
 
 TEST_F(WorldEntitiesTest, PassesDrawInPainterOrder) {
     a.projectiles().push_back({{1.0f, 0.0f}, {}, 1.0f, 0.1f, 2.0f, 0, false});
+    a.enemies().push_back(boss({-2.0f, 2.0f}, true));
     a.enemies().push_back(boss({2.0f, 2.0f}));
     a.enemies().push_back(enemy(EnemyType::Heavy, {-1.0f, 1.0f}, 0.36f, 1));
     a.enemies().push_back(enemy(EnemyType::Basic, {1.0f, 1.0f}, 0.25f, 1));
     a.enemies().push_back(enemy(EnemyType::Heavy, {-2.0f, 1.0f}, 0.36f, 0));
+    a.enemies().push_back(enemy(EnemyType::Fast, {-3.0f, 1.0f}, 0.19f, 0));
     a.enemies().push_back(enemy(EnemyType::Basic, {3.0f, 1.0f}));
     a.enemies().push_back(enemy(EnemyType::Fast, {0.5f, 1.0f}, 0.19f, 2));
     a.pickups().push_back({{1.0f, -1.0f}, PickupKind::Magnet, 10, 0.0f});
+    a.pickups().push_back({{1.5f, -1.0f}, PickupKind::Item, 1, 0.0f});
     a.pickups().push_back({{2.0f, -1.0f}, PickupKind::Experience, 1, 0.0f});
+    a.pickups().push_back({{2.5f, -1.0f}, PickupKind::Heal, 1, 0.0f});
     a.pickups().push_back({{3.0f, -1.0f}, PickupKind::Gold, 1, 0.0f});
     a.pickups().push_back({{4.0f, -1.0f}, static_cast<PickupKind>(9), 1, 0.0f});
     a.barrels().push_back({{-3.0f, 0.0f}, 30.0f, 30.0f, 0.34f, 0.0f});
@@ -118,10 +122,12 @@ TEST_F(WorldEntitiesTest, PassesDrawInPainterOrder) {
 
     const std::vector<DrawCall> calls = entities();
     const std::vector<const kelvo::Texture2D*> expected{
-        &a.crateTexture(),          &a.barrelTexture(),      nullptr,
-        &a.experienceTexture(),     &a.goldTexture(),        &a.magnetTexture(),
-        &a.basicTexture(),          &a.basicVariantTexture(), &a.heavyTexture(),
-        &a.heavyVariantTexture(),   &a.bossTexture(),        nullptr,
+        &a.crateTexture(),          &a.barrelTexture(),       nullptr,
+        &a.experienceTexture(),     &a.goldTexture(),         &a.healTexture(),
+        &a.itemTexture(),           &a.magnetTexture(),       &a.basicTexture(),
+        &a.basicVariantTexture(),   &a.fastTexture(),         &a.heavyTexture(),
+        &a.heavyVariantTexture(),   &a.bossTexture(),         &a.greatBossTexture(),
+        nullptr,                    nullptr,                  nullptr,
         nullptr,                    &a.playerProjectileTexture(),
     };
     ASSERT_EQ(calls.size(), expected.size());
@@ -129,7 +135,10 @@ TEST_F(WorldEntitiesTest, PassesDrawInPainterOrder) {
         EXPECT_EQ(calls[i].texture, expected[i]) << i;
     }
     // Within a group, array order: the two Basic variant-0 enemies never swap.
-    EXPECT_EQ(calls[6].x, 3.0f * 0.15f);
+    EXPECT_EQ(calls[8].x, 3.0f * 0.15f);
+    // The bosses' bars follow the enemy array, the great boss's first, after every enemy.
+    EXPECT_EQ(calls[15].x, -2.0f * 0.15f);
+    EXPECT_EQ(calls[17].x, 2.0f * 0.15f);
 
     // After the entities: 40 ring strokes, the shadow, then the player on top.
     const std::vector<DrawCall> all = draw();
@@ -212,16 +221,53 @@ TEST_F(WorldEntitiesTest, HitCrateShakesAndFlashesWhileItsBarStaysStill) {
 }
 
 TEST_F(WorldEntitiesTest, PickupAndProjectileSizes) {
-    a.pickups().push_back({{0.0f, 0.0f}, PickupKind::Heal, 5, 0.0f});
+    struct PickupCase {
+        PickupKind kind;
+        const kelvo::Texture2D* texture;
+        float size;
+    };
+    const PickupCase kinds[] = {
+        {PickupKind::Experience, &a.experienceTexture(), 0.115f}, {PickupKind::Gold, &a.goldTexture(), 0.125f},
+        {PickupKind::Heal, &a.healTexture(), 0.12f},              {PickupKind::Item, &a.itemTexture(), 0.14f},
+        {PickupKind::Magnet, &a.magnetTexture(), 0.16f},
+    };
+    // At world x 0 and age 0 a pickup's pulse is at rest, so it shows its kind's own size.
+    for (const PickupCase& c : kinds) {
+        a.pickups().push_back({{0.0f, static_cast<float>(c.kind)}, c.kind, 5, 0.0f});
+    }
     a.projectiles().push_back({{1.0f, 0.0f}, {}, 1.0f, 0.1f, 2.0f, 0, false});
     a.projectiles().push_back({{2.0f, 0.0f}, {}, 1.0f, 0.13f, 7.0f, 0, true});
     a.projectiles().push_back({{3.0f, 0.0f}, {}, 1.0f, 0.16f, 7.0f, 0, true});
     const std::vector<DrawCall> calls = entities();
-    ASSERT_EQ(calls.size(), 4u);
-    recorded::expectSprite(calls[0], a.healTexture(), 0.0f, 0.015f, 0.12f, 0.12f, white);
-    recorded::expectSprite(calls[1], a.playerProjectileTexture(), 0.15f, 0.0f, 0.072000004f, 0.072000004f, white);
-    recorded::expectSprite(calls[2], a.enemyProjectileTexture(), 2.0f * 0.15f, 0.0f, 0.093600005f, 0.093600005f, white);
-    recorded::expectSprite(calls[3], a.enemyProjectileTexture(), 3.0f * 0.15f, 0.0f, 0.115200005f, 0.115200005f, white);
+    ASSERT_EQ(calls.size(), 8u);
+    for (const PickupCase& c : kinds) {
+        const auto k = static_cast<std::size_t>(c.kind);
+        recorded::expectSprite(calls[k], *c.texture, 0.0f, static_cast<float>(k) * 0.15f + 0.015f, c.size, c.size,
+                               white);
+    }
+    recorded::expectSprite(calls[5], a.playerProjectileTexture(), 0.15f, 0.0f, 0.072000004f, 0.072000004f, white);
+    recorded::expectSprite(calls[6], a.enemyProjectileTexture(), 2.0f * 0.15f, 0.0f, 0.093600005f, 0.093600005f, white);
+    recorded::expectSprite(calls[7], a.enemyProjectileTexture(), 3.0f * 0.15f, 0.0f, 0.115200005f, 0.115200005f, white);
+}
+
+TEST_F(WorldEntitiesTest, DamagedBarrelSwaysOnTheClockAndShowsItsBar) {
+    a.cameraPosition() = {1.5f, -0.5f};
+    a.barrels().push_back({{2.0f, -1.0f}, 5.0f, 20.0f, 0.34f, 0.0f});
+    const float sx = (2.0f - 1.5f) * 0.15f;
+    const float sy = (-1.0f + 0.5f) * 0.15f;
+    const float f = 0.25f;
+    for (const float t : {1.3f, 4.0f}) {
+        SCOPED_TRACE(t);
+        a.runTime() = t;
+        const float scale = 1.0f + 0.025f * std::sin(2.5f * t + 2.0f);
+        recorded::expectCallsInOrder(
+            entities(), {
+                            recorded::spriteCall(a.barrelTexture(), sx, sy + 0.015f, 0.16f * scale, 0.17f * scale, white),
+                            recorded::quadCall(sx, sy + 0.005f, 0.03911111f, 0.03f, selected),
+                            recorded::quadCall(sx, sy + 0.14f, 0.18f, 0.014f, {0.12f, 0.08f, 0.06f, 1.0f}),
+                            recorded::quadCall(sx - (1.0f - f) * 0.18f * 0.5f, sy + 0.14f, 0.18f * f, 0.014f, selected),
+                        });
+    }
 }
 
 TEST_F(WorldEntitiesTest, CullingBoundsByKind) {
@@ -290,6 +336,62 @@ TEST_F(WorldEntitiesTest, CullingBoundsAreStrict) {
     EXPECT_EQ(calls[4].x, std::nextafter(enemyX, 0.0f) * 0.15f);
     EXPECT_EQ(calls[5].x, 0.0f);
     EXPECT_EQ(calls[6].y, std::nextafter(shotY, 0.0f) * 0.15f);
+}
+
+TEST_F(WorldEntitiesTest, BossBarsAreCulledWithTheirBoss) {
+    // Inside the enemy bounds though outside the props' (x 2.0, y 1.22): sprite and bar. On the
+    // bounds exactly: neither.
+    a.enemies().push_back(boss({worldAt(2.0f), 0.0f}));
+    a.enemies().push_back(boss({worldAt(2.03f), 0.0f}));
+    a.enemies().push_back(boss({0.0f, -worldAt(1.25f)}));
+    a.enemies().push_back(enemy(EnemyType::Boss, {0.0f, -worldAt(1.22f)}, 0.2f));
+    const std::vector<DrawCall> calls = entities();
+    ASSERT_EQ(calls.size(), 6u);
+    EXPECT_EQ(calls[0].x, 2.0f);
+    // A small boss keeps the sprite's floor size, but its bar is sized from its radius alone.
+    recorded::expectSprite(calls[1], a.bossTexture(), 0.0f, -1.22f, 0.09f, 0.09f, white);
+    const float e = 2.2f * 0.2f * 0.15f;
+    EXPECT_EQ(calls[2].x, 2.0f);
+    EXPECT_EQ(calls[3].kind, DrawKind::Quad);
+    recorded::expectQuad(calls[4], 0.0f, -1.22f + 0.72f * e, 1.35f * e, 0.018f, {0.12f, 0.08f, 0.12f, 1.0f});
+    EXPECT_EQ(calls[5].width, 1.35f * e);
+}
+
+TEST_F(WorldEntitiesTest, PointerColourFollowsTheFinalBossFlag) {
+    struct ColourCase {
+        EnemyType type;
+        bool finalBoss;
+        kelvo::Color colour;
+    };
+    // The great bosses of waves 6 and 12 are not the final one.
+    const ColourCase cases[] = {
+        {EnemyType::Boss, false, selected},
+        {EnemyType::GreatBoss, false, selected},
+        {EnemyType::GreatBoss, true, danger},
+    };
+    for (const ColourCase& c : cases) {
+        SCOPED_TRACE(c.finalBoss);
+        QuillfernGame::Enemy e = enemy(c.type, {0.0f, 20.0f}, 1.2f);
+        e.finalBoss = c.finalBoss;
+        a.enemies().assign(1, e);
+        const std::vector<DrawCall> quads = pointer();
+        ASSERT_EQ(quads.size(), 11u);
+        for (const DrawCall& q : quads) {
+            recorded::expectColor(q.color, c.colour);
+        }
+    }
+}
+
+TEST_F(WorldEntitiesTest, PointerTargetsTheBossNearestThePlayerNotTheCamera) {
+    a.cameraPosition() = {10.0f, 2.0f};
+    a.playerPosition() = {0.0f, 0.0f};
+    // 15 from the player and 25 from the camera; the other 30 from the player and 20 from the camera.
+    a.enemies().push_back(boss({30.0f, 2.0f}));
+    a.enemies().push_back(boss({-15.0f, 2.0f}));
+    const std::vector<DrawCall> quads = pointer();
+    ASSERT_EQ(quads.size(), 11u);
+    // Straight to the left of the camera: the tip on the left edge, the shaft toward the centre.
+    recorded::expectQuad(quads[0], -1.55f + 0.025f, 0.0f, 0.026f * 1.7777778f, 0.026f, selected);
 }
 
 TEST_F(WorldEntitiesTest, ABossOnTheInnerRectangleGetsNoPointer) {

@@ -175,19 +175,72 @@ TEST_F(WorldGroundTest, OriginTileIsDetailAUnderThePath) {
     }
 }
 
-TEST_F(WorldGroundTest, ClearingOfSegmentOneWidensThePathAroundColumn34) {
-    const QuillfernGame::Vec2 camera{34.0f, 3.0f};
-    const std::set<Tile> dirt = dirtTiles(draw(camera), camera);
-    std::vector<int> rows;
-    for (int j = -5; j <= 11; ++j) {
-        if (dirt.contains({34, j})) {
-            rows.push_back(j);
+TEST_F(WorldGroundTest, ClearingsWidenThePathAroundTheirCentreColumn) {
+    struct ClearingCase {
+        int column;
+        float cameraY;
+        std::vector<int> rows;
+    };
+    const ClearingCase cases[] = {
+        // Segment 1: the path alone covers rows 2 to 4; the clearing, almost on the path's centre
+        // line, adds rows 1 and 5.
+        {34, 3.0f, {1, 2, 3, 4, 5}},
+        // Segment 8: the path alone covers rows -7 to -5; the clearing sits 1.4 rows above the
+        // path's centre line and adds rows -4 to -2 above it, none below.
+        {195, -4.0f, {-7, -6, -5, -4, -3, -2}},
+    };
+    for (const ClearingCase& c : cases) {
+        SCOPED_TRACE(c.column);
+        const QuillfernGame::Vec2 camera{static_cast<float>(c.column), c.cameraY};
+        const GroundPasses passes = draw(camera);
+        const std::set<Tile> dirt = dirtTiles(passes, camera);
+        std::vector<int> rows;
+        for (int j = static_cast<int>(c.cameraY) - 8; j <= static_cast<int>(c.cameraY) + 8; ++j) {
+            if (dirt.contains({c.column, j})) {
+                rows.push_back(j);
+            }
         }
+        EXPECT_EQ(rows, c.rows);
+        // Each tile gets one dirt sprite, also where path and clearing overlap.
+        EXPECT_EQ(dirt.size(), passes.dirt.size());
     }
-    // The path alone covers rows 2 to 4 here; the clearing adds rows 1 and 5.
-    EXPECT_EQ(rows, (std::vector<int>{1, 2, 3, 4, 5}));
-    // Each tile gets one dirt sprite, also where path and clearing overlap.
-    EXPECT_EQ(dirt.size(), draw(camera).dirt.size());
+}
+
+TEST_F(WorldGroundTest, ATileExactlyOnTheEdgeOfThePathOrAClearingIsDirt) {
+    const PathRules rules;
+    struct EdgeCase {
+        int column;
+        int row;
+        bool clearing;
+    };
+    // Far out along the path, where its centre line, its half-width or a clearing's radius
+    // happen to meet a tile's row exactly. Such tiles are rare and depend on the last bit of
+    // the single-precision sine; the guards below say so if a tile no longer lies on its edge.
+    const EdgeCase cases[] = {
+        {-2933835, -4, false},
+        {3733236, -6, false},
+        {899934, 3, true},
+        {5511499, -2, true},
+    };
+    for (const EdgeCase& c : cases) {
+        SCOPED_TRACE(c.column);
+        const auto x = static_cast<float>(c.column);
+        const auto j = static_cast<float>(c.row);
+        if (c.clearing) {
+            const auto s = static_cast<std::int32_t>(std::floor(x / 23.0f));
+            const std::uint32_t hs = latticeHash(s, 0, 809);
+            ASSERT_EQ(hs % 3u, 0u);
+            const auto cx = static_cast<float>(23 * s + 11);
+            const float cy = rules.mid(cx) + (static_cast<float>((hs >> 8) & 255u) / 255.0f - 0.5f) * 4.0f;
+            const float r = static_cast<float>((hs >> 16) & 255u) / 255.0f * 1.4f + 2.0f;
+            ASSERT_EQ((x - cx) * (x - cx) + (j - cy) * (j - cy), r * r);
+            ASSERT_FALSE(rules.onPath(c.column, c.row));
+        } else {
+            ASSERT_EQ(std::fabs(j - rules.mid(x)), PathRules::half(x));
+        }
+        const QuillfernGame::Vec2 camera{x, j};
+        EXPECT_TRUE(dirtTiles(draw(camera), camera).contains({c.column, c.row}));
+    }
 }
 
 TEST_F(WorldGroundTest, DecorationsStayOffTheDirtAndReachOneTileBeyond) {
@@ -278,6 +331,7 @@ TEST_F(WorldGroundTest, BothWorldsShareTheLayoutInTheirOwnColours) {
     for (std::size_t i = 0; i < forest.dirt.size(); ++i) {
         EXPECT_EQ(forest.dirt[i].x, wastes.dirt[i].x);
         EXPECT_EQ(forest.dirt[i].y, wastes.dirt[i].y);
+        recorded::expectColor(forest.dirt[i].color, recorded::white);
         recorded::expectColor(wastes.dirt[i].color, {1.0f, 0.58f, 0.3f, 1.0f});
     }
     for (std::size_t i = 0; i < forest.decorations.size(); ++i) {
@@ -308,7 +362,10 @@ TEST_F(WorldGroundTest, TileTexturesFollowTheGroundHash) {
 TEST_F(WorldGroundTest, DirtCoversThePathAndTheClearings) {
     const PathRules rules;
     // Segment -4 (columns -92 to -70) holds a clearing: negative columns floor into their segment.
-    const QuillfernGame::Vec2 cameras[] = {{0.0f, 0.0f}, {34.0f, 3.0f}, {-81.0f, std::round(rules.mid(-81.0f))},
+    const QuillfernGame::Vec2 cameras[] = {{0.0f, 0.0f},
+                                           {34.0f, 3.0f},
+                                           {195.0f, -4.0f},
+                                           {-81.0f, std::round(rules.mid(-81.0f))},
                                            {-69.5f, std::round(rules.mid(-70.0f))}};
     for (const QuillfernGame::Vec2 camera : cameras) {
         SCOPED_TRACE(camera.x);
