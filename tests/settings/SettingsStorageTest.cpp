@@ -4,6 +4,7 @@
 #include "settings/SettingsFixture.hpp"
 #include "support/ForkedChild.hpp"
 
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -95,8 +96,10 @@ TEST_F(SettingsStorage, AFifoOrADeviceInThePlaceOfAFileIsNeitherReadNorWritten) 
         const char* name;
         fs::path place;
         fs::path target;
+        bool filled = false; // a writer has put a usable file into the FIFO
     } cases[] = {
         {"the current file a FIFO", currentFile(), {}},
+        {"the current file a FIFO holding a usable file", currentFile(), {}, true},
         {"the current file a link to a FIFO", currentFile(), fifo},
         {"the current file a link to /dev/zero", currentFile(), "/dev/zero"},
         {"the older file a FIFO", legacyFile(), {}},
@@ -111,7 +114,19 @@ TEST_F(SettingsStorage, AFifoOrADeviceInThePlaceOfAFileIsNeitherReadNorWritten) 
         } else {
             fs::create_symlink(c.target, c.place);
         }
+        // The written bytes stay in the FIFO while this end is open, and a reader finds them
+        // followed by the end of the file, since no writer is left.
+        const int keeper = c.filled ? open(c.place.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+        if (c.filled) {
+            const int writer = open(c.place.c_str(), O_WRONLY | O_NONBLOCK);
+            const std::string usable = canonicalFile(80, 20, 1, 1);
+            ASSERT_EQ(::write(writer, usable.data(), usable.size()), static_cast<ssize_t>(usable.size()));
+            close(writer);
+        }
         const forked::Outcome outcome = startInChild();
+        if (keeper >= 0) {
+            close(keeper);
+        }
         ASSERT_TRUE(outcome.finished) << "start-up did not end";
         EXPECT_EQ(outcome.report, std::to_string(0.35f)) << "the defaults are in use";
         if (c.target.empty()) {
