@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -89,9 +90,22 @@ TEST_F(SettingsStorage, AFileLargerThan64KiBIsUnusable) {
     }
 }
 
+// A device that reads as endless zeros. Root gets a node of its own in the scratch folder, so a
+// save that wrongly replaced the device could only ever replace that node; anyone else cannot
+// write into /dev, so the system's own device is safe to point at.
+fs::path zeroDevice(const fs::path& folder) {
+    if (geteuid() != 0) {
+        return "/dev/zero";
+    }
+    const fs::path device = folder / "zero";
+    return mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 5)) == 0 ? device : fs::path();
+}
+
 TEST_F(SettingsStorage, AFifoOrADeviceInThePlaceOfAFileIsNeitherReadNorWritten) {
     const fs::path fifo = root / "fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path zero = zeroDevice(root);
+    ASSERT_FALSE(zero.empty()) << "no device node could be made";
     const struct {
         const char* name;
         fs::path place;
@@ -101,7 +115,7 @@ TEST_F(SettingsStorage, AFifoOrADeviceInThePlaceOfAFileIsNeitherReadNorWritten) 
         {"the current file a FIFO", currentFile(), {}},
         {"the current file a FIFO holding a usable file", currentFile(), {}, true},
         {"the current file a link to a FIFO", currentFile(), fifo},
-        {"the current file a link to /dev/zero", currentFile(), "/dev/zero"},
+        {"the current file a link to a device of zeros", currentFile(), zero},
         {"the older file a FIFO", legacyFile(), {}},
     };
     for (const auto& c : cases) {
@@ -135,6 +149,7 @@ TEST_F(SettingsStorage, AFifoOrADeviceInThePlaceOfAFileIsNeitherReadNorWritten) 
             EXPECT_EQ(fs::read_symlink(c.place), c.target);
         }
         EXPECT_TRUE(fs::is_fifo(fs::symlink_status(fifo)));
+        EXPECT_TRUE(fs::is_character_file(fs::symlink_status(zero)));
         if (c.place == legacyFile()) {
             EXPECT_EQ(read(currentFile()), defaultsFile);
         }
