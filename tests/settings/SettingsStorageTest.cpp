@@ -189,10 +189,14 @@ TEST_F(SettingsStorage, TheFileKeepsItsPermissionsAndANewOneIsReadableByAll) {
     saveMusicAt80();
     EXPECT_EQ(permissions(currentFile()), 0644);
 
-    fs::permissions(currentFile(), fs::perms::owner_read | fs::perms::owner_write);
-    saveMusicAt80();
-    EXPECT_EQ(read(currentFile()), savedFile);
-    EXPECT_EQ(permissions(currentFile()), 0600);
+    // Kept private, and kept writable by the group although the mask would take that away.
+    for (const mode_t mode : {mode_t{0600}, mode_t{0664}}) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(chmod(currentFile().c_str(), mode), 0);
+        saveMusicAt80();
+        EXPECT_EQ(read(currentFile()), savedFile);
+        EXPECT_EQ(permissions(currentFile()), mode);
+    }
     umask(previousMask);
 }
 
