@@ -3,10 +3,14 @@
 
 #include "kelvo/Application.hpp"
 
+#include <csignal>
 #include <exception>
 #include <iostream>
 
 int main() {
+    // A save beyond the file-size limit must fail as any failed write does, quietly, instead of
+    // ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     try {
         QuillfernGame game;
         // The configuration is handed over by value and released as soon as the

@@ -1,5 +1,5 @@
 # The whole game on a virtual display (Xvfb), played with real key presses through xdotool
-# and checked on screenshots. Labelled "xvfb" so sanitizer runs can leave it out. The
+# and checked on screenshots. Labelled "xvfb": it needs Xvfb, xdotool and ImageMagick. The
 # screenshot tour that makes the README's pictures shares its helpers and is run by hand.
 if(TARGET quillfern)
   find_package(PNG REQUIRED)

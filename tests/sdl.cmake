@@ -1,5 +1,5 @@
 # The SDL backend's end-to-end test: a probe program drawn on a virtual display (Xvfb),
-# screenshotted and closed by a key press. Labelled "xvfb" so sanitizer runs can leave it out.
+# screenshotted and closed by a key press. Labelled "xvfb": it needs Xvfb and xdotool.
 if(TARGET kelvo_sdl)
   add_executable(kelvo_frame_probe ${CMAKE_CURRENT_SOURCE_DIR}/sdl/FrameProbe.cpp)
   target_link_libraries(kelvo_frame_probe PRIVATE kelvo_sdl quillfern_warnings)

@@ -1,17 +1,19 @@
 // SettingsFile.cpp — where the settings file lives, its checksummed format, and the start-up
 // read with its migration from the older location.
 //
-// A save writes a temporary file beside the target and renames it into place, so a crash or a
-// full disk during a save leaves the previous file whole.
+// The file is read and saved through SettingsStorage: a FIFO, a device or a file larger than
+// any settings file is unusable, and a crash or a full disk during a save leaves the previous
+// file whole.
 #include "QuillfernGame.hpp"
 
 #include "settings/Percent.hpp"
 #include "settings/SettingsReader.hpp"
+#include "settings/SettingsStorage.hpp"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -78,6 +80,19 @@ std::string checksumLine(std::uint32_t checksum) {
     return std::string("checksum=") + hex + "\n";
 }
 
+// The values of a file that was read whole and passes the range test; none otherwise.
+std::optional<settings::StoredValues> usableValues(const settings::StoredFile& file) {
+    if (file.outcome != settings::ReadOutcome::Read) {
+        return std::nullopt;
+    }
+    std::istringstream in(file.text);
+    const settings::StoredValues stored = settings::readStoredValues(in);
+    if (!settings::usable(stored)) {
+        return std::nullopt;
+    }
+    return stored;
+}
+
 } // namespace
 
 void QuillfernGame::saveSettings() const {
@@ -86,51 +101,31 @@ void QuillfernGame::saveSettings() const {
     if (path.has_parent_path()) {
         std::filesystem::create_directories(path.parent_path(), ignored);
     }
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::out | std::ios::trunc);
-        if (!out.is_open()) {
-            return;
-        }
-        const std::string payload = settingsPayload(musicVolume, effectsVolume, fullscreen, russian);
-        out << payload << checksumLine(settingsChecksum(currentPrefix, payload));
-        out.close();
-        if (out.fail()) {
-            std::filesystem::remove(temporary, ignored);
-            return;
-        }
-    }
-    std::filesystem::rename(temporary, path, ignored);
-    if (ignored) {
-        std::filesystem::remove(temporary, ignored);
-    }
+    const std::string payload = settingsPayload(musicVolume, effectsVolume, fullscreen, russian);
+    settings::writeSettingsFile(path, payload + checksumLine(settingsChecksum(currentPrefix, payload)));
 }
 
 void QuillfernGame::loadSettings() {
-    std::ifstream in(settingsPath());
+    settings::StoredFile file = settings::readSettingsFile(settingsPath());
     bool fromLegacy = false;
-    if (!in.is_open()) {
-        in.open(legacySettingsPath());
-        if (!in.is_open()) {
+    if (file.outcome == settings::ReadOutcome::NotOpened) {
+        file = settings::readSettingsFile(legacySettingsPath());
+        if (file.outcome == settings::ReadOutcome::NotOpened) {
             saveSettings();
             return;
         }
         fromLegacy = true;
     }
-    const settings::StoredValues stored = settings::readStoredValues(in);
-    // A rewrite renames its temporary file over this one, which Windows refuses while it is open.
-    in.close();
-    if (settings::usable(stored)) {
-        const float music = static_cast<float>(stored.music) / 100.0f;
-        const float effects = static_cast<float>(stored.effects) / 100.0f;
-        const std::string payload = settingsPayload(music, effects, stored.fullscreen == 1, stored.russian == 1);
+    if (const std::optional<settings::StoredValues> stored = usableValues(file)) {
+        const float music = static_cast<float>(stored->music) / 100.0f;
+        const float effects = static_cast<float>(stored->effects) / 100.0f;
+        const std::string payload = settingsPayload(music, effects, stored->fullscreen == 1, stored->russian == 1);
         const std::uint32_t expected = settingsChecksum(fromLegacy ? legacyPrefix : currentPrefix, payload);
-        if (expected == stored.checksum) {
+        if (expected == stored->checksum) {
             musicVolume = music;
             effectsVolume = effects;
-            fullscreen = stored.fullscreen == 1;
-            russian = stored.russian == 1;
+            fullscreen = stored->fullscreen == 1;
+            russian = stored->russian == 1;
             if (fromLegacy) {
                 saveSettings();
             }

@@ -11,10 +11,8 @@ namespace kelvo::detail {
 
 namespace {
 
-constexpr int padding = 1;
+constexpr int padding = atlasPadding;
 constexpr int firstAtlasSize = 64;
-// Texel coordinates travel as 16-bit integers.
-constexpr int largestAtlasSize = 1 << 15;
 
 enum class EntryKind { White, Glyph, Image };
 
@@ -141,7 +139,7 @@ int chooseWidth(std::vector<Entry>& entries, int maxSize) {
 Atlas Atlas::build(const ImageTable& table, int maxSize) {
     std::vector<Entry> entries = collectEntries(table);
     Atlas atlas;
-    atlas.width_ = chooseWidth(entries, std::min(maxSize, largestAtlasSize));
+    atlas.width_ = chooseWidth(entries, std::min(maxSize, largestAtlasSide));
     atlas.height_ = packShelves(entries, atlas.width_);
     atlas.pixels_.assign(static_cast<std::size_t>(atlas.width_) * static_cast<std::size_t>(atlas.height_) * 4, 0);
     atlas.generation_ = table.generation();

@@ -14,6 +14,14 @@
 
 namespace kelvo::detail {
 
+// The atlas is never made larger than this, whatever the device allows: it is the side that
+// every OpenGL 3.3 driver the engine runs on offers, software rasterisers included.
+constexpr int largestAtlasSide = 16384;
+// Every entry is surrounded by this many texels of its own edge.
+constexpr int atlasPadding = 1;
+// An image wider or taller than this cannot be placed in any atlas, so the decoder refuses it.
+constexpr int largestImageSide = largestAtlasSide - 2 * atlasPadding;
+
 // An entry's rectangle in texels, without its padding: columns u0..u1, rows v0..v1 (exclusive
 // ends), row v0 holding the image's top row.
 struct AtlasRect {

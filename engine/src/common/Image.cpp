@@ -1,17 +1,29 @@
 // Image.cpp — PNG decoding through libpng and the table of live texture images.
 //
-// Decoding reads the whole file into straight-alpha RGBA8. Every failure (a file that cannot
-// be opened, is not a PNG, is cut short or describes an image too large to hold) throws one
-// std::runtime_error whose message is a single line: the path, a colon and the reason.
-// Main thread only, like the table.
+// Decoding reads one regular file into straight-alpha RGBA8, converting as libpng's own RGBA
+// reader does. A file can make the decoder allocate only what its data can fill: an image
+// must fit the atlas (largestImageSide), its pixels must be few enough for the file's bytes to
+// inflate to, chunks that do not change the pixels are skipped unread, and libpng holds at most
+// largestChunkData for any one chunk. Every failure (a file that cannot be opened or is not a
+// regular file, is not a PNG, is cut short, describes an image too large to hold, or a failed
+// allocation) throws one std::runtime_error whose message is a single line: the path, a colon
+// and the reason. Main thread only, like the table.
 #include "common/Image.hpp"
+
+#include "common/Atlas.hpp"
 
 #include <png.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -20,23 +32,127 @@ namespace kelvo::detail {
 
 namespace {
 
-// Larger images than this would not fit any texture the renderer can make.
-constexpr png_uint_32 largestSide = 16384;
 constexpr std::size_t bytesPerPixel = 4;
+// Deflate codes a run of at most 258 bytes in no fewer than two bits.
+constexpr std::uint64_t largestInflation = 1032;
+// Far above any colour profile or palette a sprite carries.
+constexpr png_alloc_size_t largestChunkData = png_alloc_size_t{1} << 20;
+constexpr std::size_t messageCapacity = 128;
+
+// The chunks that change how the pixels decode; every other ancillary chunk is skipped.
+constexpr png_byte pixelChunks[] = {
+    'b', 'K', 'G', 'D', '\0', 'c', 'H', 'R', 'M', '\0', 'g', 'A', 'M', 'A', '\0',
+    'i', 'C', 'C', 'P', '\0', 's', 'B', 'I', 'T', '\0', 's', 'R', 'G', 'B', '\0',
+};
+constexpr int pixelChunkCount = sizeof pixelChunks / 5;
 
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-// Owns libpng's decoding state for one read, released on every path out.
+[[noreturn]] void fail(const std::filesystem::path& path, std::string_view reason);
+
+// A FIFO or a device would block the read or never end; only a regular file is opened.
+File openRegularFile(const std::filesystem::path& path, std::uint64_t& size) {
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (descriptor < 0) {
+        fail(path, std::string("cannot open: ") + std::strerror(errno));
+    }
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        fail(path, "not a regular file");
+    }
+    File file(::fdopen(descriptor, "rb"));
+    if (file == nullptr) {
+        ::close(descriptor);
+        fail(path, std::string("cannot open: ") + std::strerror(errno));
+    }
+    size = static_cast<std::uint64_t>(status.st_size);
+    return file;
+}
+
+// Owns libpng's decoding state for one read, released on every path out. libpng reports an
+// error by jumping back to the stage that called it, with the message kept here.
 struct PngReader {
-    png_image png{};
-    PngReader() { png.version = PNG_IMAGE_VERSION; }
-    ~PngReader() { png_image_free(&png); }
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    char message[messageCapacity] = {};
+
+    PngReader() {
+        png = png_create_read_struct(PNG_LIBPNG_VER_STRING, this, onError, onWarning);
+        if (png != nullptr) {
+            info = png_create_info_struct(png);
+        }
+    }
+    ~PngReader() { png_destroy_read_struct(&png, &info, nullptr); }
     PngReader(const PngReader&) = delete;
     PngReader& operator=(const PngReader&) = delete;
+
+    static void onError(png_structp png, png_const_charp text) {
+        auto* reader = static_cast<PngReader*>(png_get_error_ptr(png));
+        std::snprintf(reader->message, sizeof reader->message, "%s", text);
+        png_longjmp(png, 1);
+    }
+    // A warning leaves the image readable; the decoder stays silent about it.
+    static void onWarning(png_structp, png_const_charp) {}
 };
+
+void limitAllocations(png_structp png) {
+    png_set_user_limits(png, largestImageSide, largestImageSide);
+    png_set_chunk_malloc_max(png, largestChunkData);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_AS_DEFAULT, pixelChunks, pixelChunkCount);
+    png_set_benign_errors(png, 1);
+}
+
+// The stages run libpng between a jump target and its return; nothing in their frames needs
+// destroying, since an error leaves them by the jump.
+bool readHeader(PngReader& reader, std::FILE* file) {
+    if (setjmp(png_jmpbuf(reader.png)) != 0) {
+        return false;
+    }
+    png_init_io(reader.png, file);
+    png_read_info(reader.png, reader.info);
+    return true;
+}
+
+// The conversions of libpng's own RGBA reader, in its order: palettes and low depths expanded,
+// grey widened to colour, 16-bit samples taken as linear light and scaled to 8 bits, an opaque
+// alpha added where the file has none, and the output in sRGB.
+void requestRgba8(png_structp png, png_infop info) {
+    const png_byte colorType = png_get_color_type(png, info);
+    const bool sixteenBits = png_get_bit_depth(png, info) == 16;
+    int transparentEntries = 0;
+    png_get_tRNS(png, info, nullptr, &transparentEntries, nullptr);
+    png_set_expand(png);
+    if ((colorType & PNG_COLOR_MASK_COLOR) == 0) {
+        png_set_gray_to_rgb(png);
+    }
+    png_set_alpha_mode_fixed(png, PNG_ALPHA_PNG, sixteenBits ? PNG_GAMMA_LINEAR : PNG_DEFAULT_sRGB);
+    if (sixteenBits) {
+        png_set_scale_16(png);
+    }
+    if ((colorType & PNG_COLOR_MASK_ALPHA) == 0 && transparentEntries == 0) {
+        png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
+    }
+    png_set_alpha_mode_fixed(png, PNG_ALPHA_PNG, PNG_DEFAULT_sRGB);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != png_get_image_width(png, info) * bytesPerPixel) {
+        png_error(png, "cannot convert the pixels to 8-bit RGBA");
+    }
+}
+
+bool readPixels(PngReader& reader, png_bytepp rows) {
+    if (setjmp(png_jmpbuf(reader.png)) != 0) {
+        return false;
+    }
+    requestRgba8(reader.png, reader.info);
+    png_read_image(reader.png, rows);
+    return true;
+}
 
 // libpng reports a short read only as "Read Error"; the stream knows whether the file ended
 // early or could not be read at all.
@@ -47,7 +163,50 @@ std::string failureReason(const PngReader& reader, std::FILE* file, int readErrn
     if (std::ferror(file) != 0) {
         return std::string("cannot read: ") + std::strerror(readErrno);
     }
-    return reader.png.message[0] != '\0' ? reader.png.message : "not a readable PNG file";
+    return reader.message[0] != '\0' ? reader.message : "not a readable PNG file";
+}
+
+std::string sizeText(png_uint_32 width, png_uint_32 height) {
+    return std::to_string(width) + " by " + std::to_string(height) + " pixels";
+}
+
+// libpng has stored the declared size by the time it refuses it for the limits.
+void refuseOversizedHeader(const std::filesystem::path& path, const PngReader& reader) {
+    const png_uint_32 width = png_get_image_width(reader.png, reader.info);
+    const png_uint_32 height = png_get_image_height(reader.png, reader.info);
+    if (width > largestImageSide || height > largestImageSide) {
+        fail(path, "image too large (" + sizeText(width, height) + "; a texture holds at most " +
+                       sizeText(largestImageSide, largestImageSide) + ")");
+    }
+}
+
+// Refuses an image whose filtered rows could not come out of a file this small, before any
+// pixel memory is taken for it.
+void refuseMorePixelsThanTheData(const std::filesystem::path& path, const PngReader& reader,
+                                 std::uint64_t fileSize) {
+    const png_uint_32 height = png_get_image_height(reader.png, reader.info);
+    const std::uint64_t rowBytes = png_get_rowbytes(reader.png, reader.info);
+    if (height * (rowBytes + 1) > largestInflation * fileSize) {
+        fail(path, "the file is too short for " + sizeText(png_get_image_width(reader.png, reader.info), height) + " (" +
+                       std::to_string(fileSize) + " bytes)");
+    }
+}
+
+Image allocatePixels(const std::filesystem::path& path, png_uint_32 width, png_uint_32 height,
+                     std::vector<png_bytep>& rows) {
+    Image image;
+    image.width = static_cast<int>(width);
+    image.height = static_cast<int>(height);
+    try {
+        image.rgba.resize(static_cast<std::size_t>(width) * height * bytesPerPixel);
+        rows.resize(height);
+    } catch (const std::bad_alloc&) {
+        fail(path, "not enough memory for " + sizeText(width, height));
+    }
+    for (png_uint_32 row = 0; row < height; ++row) {
+        rows[row] = image.rgba.data() + static_cast<std::size_t>(row) * width * bytesPerPixel;
+    }
+    return image;
 }
 
 // A path or a library message may hold line breaks; the error stays one line regardless.
@@ -67,24 +226,23 @@ std::string singleLine(std::string text) {
 } // namespace
 
 Image decodePng(const std::filesystem::path& path) {
-    const File file(std::fopen(path.c_str(), "rb"));
-    if (file == nullptr) {
-        fail(path, std::string("cannot open: ") + std::strerror(errno));
-    }
+    std::uint64_t fileSize = 0;
+    const File file = openRegularFile(path, fileSize);
     PngReader reader;
-    if (png_image_begin_read_from_stdio(&reader.png, file.get()) == 0) {
-        fail(path, failureReason(reader, file.get(), errno));
+    if (reader.png == nullptr || reader.info == nullptr) {
+        fail(path, "not enough memory to decode");
     }
-    if (reader.png.width > largestSide || reader.png.height > largestSide) {
-        fail(path, "image too large (" + std::to_string(reader.png.width) + " by " +
-                       std::to_string(reader.png.height) + " pixels)");
+    limitAllocations(reader.png);
+    if (!readHeader(reader, file.get())) {
+        const int readErrno = errno;
+        refuseOversizedHeader(path, reader);
+        fail(path, failureReason(reader, file.get(), readErrno));
     }
-    reader.png.format = PNG_FORMAT_RGBA;
-    Image image;
-    image.width = static_cast<int>(reader.png.width);
-    image.height = static_cast<int>(reader.png.height);
-    image.rgba.resize(static_cast<std::size_t>(reader.png.width) * reader.png.height * bytesPerPixel);
-    if (png_image_finish_read(&reader.png, nullptr, image.rgba.data(), 0, nullptr) == 0) {
+    refuseMorePixelsThanTheData(path, reader, fileSize);
+    std::vector<png_bytep> rows;
+    Image image = allocatePixels(path, png_get_image_width(reader.png, reader.info),
+                                 png_get_image_height(reader.png, reader.info), rows);
+    if (!readPixels(reader, rows.data())) {
         fail(path, failureReason(reader, file.get(), errno));
     }
     return image;

@@ -13,7 +13,8 @@
 // frame time.
 //
 // Failures (no display, no GL 3.3 core context, a broken driver) throw std::runtime_error
-// with a one-line message. Main thread only.
+// with a one-line message, and no video driver's probe writes lines of its own before it.
+// Main thread only.
 #include "sdl/GlApi.hpp"
 #include "sdl/GlRenderer.hpp"
 #include "sdl/Platform.hpp"
@@ -25,11 +26,15 @@
 
 #include <SDL.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 namespace kelvo {
 
@@ -55,10 +60,64 @@ bool invisibleVideoDriver() {
     return invisible && requested == nullptr;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// The leak checker names the library of a leaked block only while that library is loaded, and
+// the GL driver unloads itself when the display closes. Under the sanitizers every library
+// loaded by the time the context exists stays loaded, so the suppressions can name the
+// driver's own leaks.
+void keepLibrariesLoaded() {
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* found) {
+            if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') {
+                static_cast<std::vector<std::string>*>(found)->emplace_back(info->dlpi_name);
+            }
+            return 0;
+        },
+        &names);
+    for (const std::string& name : names) {
+        dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+    }
+}
+#else
+void keepLibrariesLoaded() {}
+#endif
+
+// libwayland finds its server through an inherited socket, an absolute display path or the
+// runtime folder; without any of them its probe prints a line of its own on standard error.
+bool waylandReachable() {
+    const char* socket = std::getenv("WAYLAND_SOCKET");
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    return (socket != nullptr && socket[0] != '\0') || (display != nullptr && display[0] == '/') ||
+           (runtime != nullptr && runtime[0] == '/');
+}
+
+// SDL's own probe order, without Wayland when it cannot be reached, so a failed start-up
+// writes nothing but its one line; a driver asked for through SDL_VIDEODRIVER stays as asked.
+void chooseVideoDrivers() {
+    if (std::getenv("SDL_VIDEODRIVER") != nullptr || waylandReachable()) {
+        return;
+    }
+    std::string order;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const std::string_view driver = SDL_GetVideoDriver(i);
+        if (driver == "wayland") {
+            continue;
+        }
+        if (!order.empty()) {
+            order += ',';
+        }
+        order += driver;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, order.c_str());
+}
+
 // SDL's video subsystem for the length of run().
 class VideoSession {
 public:
     VideoSession() {
+        chooseVideoDrivers();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             failWith("cannot initialise SDL video");
         }
@@ -93,6 +152,7 @@ public:
             SDL_DestroyWindow(window_);
             failWith("cannot create an OpenGL 3.3 core context");
         }
+        keepLibrariesLoaded();
         try {
             gl_ = sdl::loadGlApi();
         } catch (...) {
