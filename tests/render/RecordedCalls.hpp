@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace recorded {
@@ -65,6 +67,36 @@ inline void expectText(const DrawCall& call, std::string_view text, float x, flo
     EXPECT_EQ(call.size, size);
     expectColor(call.color, color);
     EXPECT_TRUE(call.centered);
+}
+
+// Calls as a layout table writes them, for comparing a whole screen in drawing order.
+inline DrawCall quadCall(float x, float y, float width, float height, kelvo::Color color) {
+    DrawCall call;
+    call.kind = DrawKind::Quad;
+    call.x = x;
+    call.y = y;
+    call.width = width;
+    call.height = height;
+    call.color = color;
+    return call;
+}
+
+inline DrawCall spriteCall(const kelvo::Texture2D& texture, float x, float y, float width, float height,
+                           kelvo::Color tint) {
+    DrawCall call = quadCall(x, y, width, height, tint);
+    call.kind = DrawKind::Sprite;
+    call.texture = &texture;
+    return call;
+}
+
+// A centred text, as every screen but the HUD and the debug overlay draws them.
+inline DrawCall textCall(std::string_view text, float x, float y, float size, kelvo::Color color) {
+    DrawCall call = quadCall(x, y, 0.0f, 0.0f, color);
+    call.kind = DrawKind::Text;
+    call.text = std::string(text);
+    call.size = size;
+    call.centered = true;
+    return call;
 }
 
 constexpr kelvo::Color white{1.0f, 1.0f, 1.0f, 1.0f};
