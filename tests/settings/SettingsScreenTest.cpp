@@ -103,17 +103,21 @@ TEST_F(SettingsScreenTest, TogglesActOncePerFrameWhateverKeysCombine) {
                                   {left | right, true},  {right | confirm, true}, {left | confirm, true},
                                   {none, false},         {up | down, false}};
     for (const Case& c : cases) {
-        select(2);
-        access->fullscreen() = false;
-        kelvo::headless::clearRecords();
-        game->updateSettings(c.input);
-        EXPECT_EQ(access->fullscreen(), c.toggled);
-        EXPECT_EQ(kelvo::headless::fullscreenRequests(), c.toggled ? std::vector<bool>{true} : std::vector<bool>{});
+        for (const bool before : {false, true}) {
+            const bool after = before != c.toggled;
+            select(2);
+            access->fullscreen() = before;
+            kelvo::headless::clearRecords();
+            game->updateSettings(c.input);
+            EXPECT_EQ(access->fullscreen(), after);
+            EXPECT_EQ(kelvo::headless::fullscreenRequests(),
+                      c.toggled ? std::vector<bool>{after} : std::vector<bool>{});
 
-        select(3);
-        access->russian() = false;
-        game->updateSettings(c.input);
-        EXPECT_EQ(access->russian(), c.toggled);
+            select(3);
+            access->russian() = before;
+            game->updateSettings(c.input);
+            EXPECT_EQ(access->russian(), after);
+        }
     }
 }
 
