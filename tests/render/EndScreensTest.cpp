@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -181,6 +183,10 @@ TEST_F(EndScreensTest, VictoryShowsTheClearedWorld) {
     EXPECT_EQ(shown[2].text, "ЕЩЕ РАЗ");
     EXPECT_EQ(shown[3].text, "> ГЛАВНОЕ МЕНЮ <");
     EXPECT_EQ(shown[4].text, "ПРОКЛЯТЫЙ ЛЕС ПРОЙДЕН");
+
+    // Any world but the forest counts as the wastes.
+    a.world() = static_cast<QuillfernGame::World>(2);
+    EXPECT_EQ(endTexts()[4].text, "ПЕПЕЛЬНАЯ ПУСТОШЬ ПРОЙДЕНА");
 }
 
 TEST_F(EndScreensTest, EndScreenDimsTheWorld) {
@@ -191,6 +197,132 @@ TEST_F(EndScreensTest, EndScreenDimsTheWorld) {
     EXPECT_FLOAT_EQ(dimming.width, 3.6f);
     EXPECT_FLOAT_EQ(dimming.height, 2.0f);
     expectColor(dimming.color, {0.025f, 0.035f, 0.06f, 0.95f});
+}
+
+} // namespace
+
+namespace {
+
+using recorded::quadCall;
+using recorded::spriteCall;
+using recorded::textCall;
+
+constexpr kelvo::Color idleCard{0.08f, 0.12f, 0.19f, 1.0f};
+constexpr kelvo::Color leechColor{0.72f, 0.28f, 0.82f, 1.0f};
+
+struct BuffCard {
+    const kelvo::Texture2D* icon;
+    kelvo::Color color;
+    const char* name[2];
+    const char* effect[2];
+};
+
+TEST_F(EndScreensTest, BarrelChoiceInPaintersOrder) {
+    const BuffCard fury{&a.furyIcon(), danger, {"FURY", "ЯРОСТЬ"}, {"+60% DAMAGE", "+60% УРОНА"}};
+    const BuffCard haste{&a.hasteIcon(), selected, {"HASTE", "УСКОРЕНИЕ"}, {"+35% RATE AND MOVE", "+35% ТЕМП И БЕГ"}};
+    const BuffCard leech{&a.healTexture(), leechColor, {"LEECH", "ВАМПИРИЗМ"}, {"8% DAMAGE TO HP", "8% УРОНА В ЗД"}};
+    struct Case {
+        bool russian;
+        std::array<Buff, 3> offer;
+        int selection;
+        std::array<const BuffCard*, 3> cards;
+    };
+    const Case cases[] = {
+        {false, {Buff::Leech, Buff::Fury, Buff::Haste}, 0, {&leech, &fury, &haste}},
+        {true, {Buff::Haste, Buff::Leech, Buff::Fury}, 2, {&haste, &leech, &fury}},
+        {false, {Buff::Fury, Buff::Haste, Buff::Leech}, 1, {&fury, &haste, &leech}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selection);
+        a.russian() = c.russian;
+        a.barrelChoices() = c.offer;
+        a.barrelSelection() = c.selection;
+        const std::size_t language = c.russian ? 1 : 0;
+        std::vector<DrawCall> expected{
+            quadCall(0.0f, 0.0f, 3.6f, 2.0f, {0.025f, 0.035f, 0.06f, 1.0f}),
+            textCall(c.russian ? "БОНУС ИЗ БОЧКИ" : "BARREL BONUS", 0.0f, 0.76f, 0.03f, selected),
+            textCall(c.russian ? "ВЫБЕРИТЕ ВРЕМЕННЫЙ ЭФФЕКТ" : "CHOOSE A TEMPORARY EFFECT", 0.0f, 0.55f, 0.01f, muted),
+        };
+        const float xs[] = {-0.68f, 0.0f, 0.68f};
+        for (std::size_t i = 0; i < 3; ++i) {
+            const BuffCard& card = *c.cards[i];
+            const bool lit = c.selection == static_cast<int>(i);
+            const float x = xs[i];
+            const kelvo::Color body{0.28f * card.color.r, 0.28f * card.color.g, 0.28f * card.color.b, 1.0f};
+            expected.push_back(quadCall(x, -0.02f, 0.56f, 0.62f, lit ? body : idleCard));
+            expected.push_back(quadCall(x, 0.28f, 0.56f, 0.018f, card.color));
+            expected.push_back(quadCall(x, -0.36f, 0.56f, 0.018f, card.color));
+            expected.push_back(spriteCall(*card.icon, x, 0.14f, 0.16f, 0.16f, lit ? recorded::white
+                                                                                  : kelvo::Color{0.7f, 0.74f, 0.82f, 1.0f}));
+            expected.push_back(textCall(card.name[language], x, -0.04f, c.russian ? 0.008f : 0.01f, lit ? text : muted));
+            expected.push_back(
+                textCall(card.effect[language], x, -0.17f, c.russian ? 0.0065f : 0.0075f, lit ? card.color : muted));
+            expected.push_back(textCall(c.russian ? "35 СЕКУНД" : "35 SECONDS", x, -0.26f, 0.007f, lit ? card.color : muted));
+        }
+        expected.push_back(textCall(c.russian ? "СТРЕЛКИ ВЫБОР  ENTER ПОДТВЕРДИТЬ" : "ARROWS CHOOSE  ENTER CONFIRM", 0.0f,
+                                    -0.72f, 0.009f, muted));
+        recorded::expectSameCalls(drawBarrels(), expected);
+    }
+}
+
+TEST_F(EndScreensTest, EndScreenInPaintersOrder) {
+    struct Case {
+        const char* name;
+        bool won;
+        bool russian;
+        int gold;
+        int selection;
+        std::vector<std::pair<std::string, kelvo::Color>> entries;
+        DrawCall last;
+    };
+    const std::vector<Case> cases{
+        {"victory in the forest",
+         true,
+         false,
+         0,
+         0,
+         {{"> PLAY AGAIN <", selected}, {"MAIN MENU", text}},
+         textCall("CURSED FOREST CLEARED", 0.0f, -0.58f, 0.011f, accent)},
+        {"defeat, revive paid for",
+         false,
+         true,
+         700,
+         0,
+         {{"> ВОСКРЕСНУТЬ  500 ЗОЛОТА <", selected}, {"ЕЩЕ РАЗ", text}, {"ГЛАВНОЕ МЕНЮ", text}},
+         textCall("ЗОЛОТО 700", 0.0f, -0.72f, 0.011f, selected)},
+        {"defeat, revive refused",
+         false,
+         false,
+         120,
+         2,
+         {{"REVIVE  500 GOLD", danger}, {"PLAY AGAIN", text}, {"> MAIN MENU <", selected}},
+         textCall("GOLD 120", 0.0f, -0.72f, 0.011f, danger)},
+    };
+    a.runTime() = 187.5f;
+    a.level() = 4;
+    a.kills() = 52;
+    a.world() = QuillfernGame::World::CursedForest;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        a.won() = c.won;
+        a.russian() = c.russian;
+        a.gold() = c.gold;
+        a.endSelection() = c.selection;
+        const char* title = c.won ? (c.russian ? "РАССВЕТ НАСТУПИЛ" : "DAWN HAS COME")
+                                  : (c.russian ? "ИГРА ОКОНЧЕНА" : "GAME OVER");
+        std::vector<DrawCall> expected{
+            quadCall(0.0f, 0.0f, 3.6f, 2.0f, {0.025f, 0.035f, 0.06f, 0.95f}),
+            textCall(title, 0.0f, 0.55f, 0.042f, c.won ? selected : danger),
+            textCall(c.russian ? "ВРЕМЯ 03:07  УРОВЕНЬ 4  УБИТО 52" : "TIME 03:07  LEVEL 4  KILLS 52", 0.0f, 0.28f,
+                     0.013f, text),
+        };
+        for (std::size_t i = 0; i < c.entries.size(); ++i) {
+            const float y = -0.08f - 0.2f * static_cast<float>(i);
+            expected.push_back(textCall(c.entries[i].first, 0.0f, y, 0.017f, c.entries[i].second));
+        }
+        expected.push_back(c.last);
+        recorded::expectSameCalls(record(&QuillfernGame::renderEnd), expected);
+    }
 }
 
 } // namespace

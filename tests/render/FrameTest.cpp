@@ -64,6 +64,8 @@ TEST_F(FrameTest, EachScreenDrawsItsLayersThenTheVersion) {
         {Screen::Pause, Screen::MainMenu, {world, hud, &QuillfernGame::renderPause, version}},
         {Screen::Settings, Screen::MainMenu, {&QuillfernGame::renderSettings, version}},
         {Screen::Settings, Screen::Pause, {world, hud, &QuillfernGame::renderSettings, version}},
+        // Only the main menu as the screen to return to draws the settings alone.
+        {Screen::Settings, Screen::End, {world, hud, &QuillfernGame::renderSettings, version}},
         {Screen::End, Screen::MainMenu, {world, &QuillfernGame::renderEnd, version}},
         {static_cast<Screen>(42), Screen::MainMenu, {world, hud, version}},
     };

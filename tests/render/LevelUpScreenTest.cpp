@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -252,6 +253,98 @@ TEST_F(LevelUpScreenTest, OnlyCappedKindsWithALimitTextShowOne) {
                 EXPECT_EQ(limit[0].text, expected);
             }
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+using recorded::quadCall;
+using recorded::spriteCall;
+using recorded::textCall;
+using Upgrade = QuillfernGame::Upgrade;
+using Rarity = QuillfernGame::UpgradeRarity;
+
+constexpr kelvo::Color idleIcon{0.72f, 0.76f, 0.84f, 1.0f};
+
+kelvo::Color times(kelvo::Color color, float factor) {
+    return {factor * color.r, factor * color.g, factor * color.b, 1.0f};
+}
+
+// One card, element by element in the order it is painted: body, bars, icon backing and icon,
+// then the texts from the top line down to the selection mark.
+void appendCard(std::vector<DrawCall>& calls, const QuillfernGame& game, float x, QuillfernGame::UpgradeChoice card,
+                bool selected, bool russian) {
+    const kelvo::Color rarity = QuillfernGame::rarityColor(card.rarity);
+    const kelvo::Color kind = QuillfernGame::upgradeColor(card.upgrade);
+    calls.push_back(quadCall(x, -0.04f, 0.56f, 0.62f, selected ? times(rarity, 0.28f) : idleBody));
+    calls.push_back(quadCall(x, 0.28f, 0.56f, 0.018f, rarity));
+    calls.push_back(quadCall(x, -0.36f, 0.56f, 0.018f, rarity));
+    calls.push_back(quadCall(x, 0.15f, 0.18f, 0.18f, times(kind, 0.24f)));
+    calls.push_back(spriteCall(game.upgradeIcon(card.upgrade), x, 0.15f, 0.14f, 0.14f,
+                               selected ? recorded::white : idleIcon));
+    const float detail = russian ? 0.0065f : 0.0075f;
+    const std::string multiplier = card.rarity == Rarity::Common ? "1.0" : card.rarity == Rarity::Rare ? "1.5" : "2.0";
+    calls.push_back(textCall(std::string(game.rarityName(card.rarity)) + "  X" + multiplier, x, 0.35f, detail, rarity));
+    calls.push_back(textCall(game.upgradeName(card.upgrade), x, -0.02f, russian ? 0.0075f : 0.009f,
+                             selected ? text : muted));
+    calls.push_back(textCall(game.upgradeEffect(card.upgrade), x, -0.15f, detail, selected ? kind : muted));
+    if (!game.upgradeLimit(card.upgrade).empty()) {
+        calls.push_back(textCall(game.upgradeLimit(card.upgrade), x, -0.22f, detail, selected ? kind : muted));
+    }
+    if (selected) {
+        calls.push_back(textCall(russian ? "> ВЫБРАТЬ <" : "> SELECT <", x, -0.3f, 0.008f, rarity));
+    }
+}
+
+TEST_F(LevelUpScreenTest, WholeScreenInPaintersOrder) {
+    struct Case {
+        bool russian;
+        int selection;
+        int gold;
+        int rerollsUsed;
+        std::string reroll;
+        kelvo::Color rerollColor;
+        kelvo::Color panelColor;
+        std::string goldLine;
+        kelvo::Color goldColor;
+    };
+    const Case cases[] = {
+        {false, 1, 20, 1, "REROLL 20 GOLD", muted, idleBody, "YOU HAVE 20", selected},
+        {false, 0, 5, 0, "REROLL 10 GOLD", muted, idleBody, "YOU HAVE 5", danger},
+        {true, 3, 15, 1, "> ОБНОВИТЬ 20 ЗОЛОТА <", danger, times(danger, 0.24f), "У ВАС 15", danger},
+        {true, 2, 10, 0, "ОБНОВИТЬ 10 ЗОЛОТА", muted, idleBody, "У ВАС 10", selected},
+    };
+    // Three cards whose rarity and upgrade colours all differ, one without a limit line.
+    const std::array<QuillfernGame::UpgradeChoice, 3> cards{{{Upgrade::AttackRange, Rarity::Rare},
+                                                             {Upgrade::Pierce, Rarity::Epic},
+                                                             {Upgrade::Regeneration, Rarity::Common}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reroll);
+        a.russian() = c.russian;
+        a.levelUpSelection() = c.selection;
+        a.gold() = c.gold;
+        a.rerollsUsed() = c.rerollsUsed;
+        a.upgradeChoices() = cards;
+
+        std::vector<DrawCall> expected{
+            quadCall(0.0f, 0.0f, 3.6f, 2.0f, {0.025f, 0.035f, 0.06f, 1.0f}),
+            textCall(c.russian ? "НОВЫЙ УРОВЕНЬ" : "LEVEL UP", 0.0f, 0.78f, 0.028f, selected),
+            textCall(c.russian ? "МИР НА ПАУЗЕ  ДУМАЙТЕ СПОКОЙНО" : "WORLD PAUSED  TAKE YOUR TIME", 0.0f, 0.49f, 0.01f,
+                     muted),
+        };
+        const float xs[] = {-0.68f, 0.0f, 0.68f};
+        for (std::size_t i = 0; i < cards.size(); ++i) {
+            appendCard(expected, game, xs[i], cards[i], c.selection == static_cast<int>(i), c.russian);
+        }
+        expected.push_back(quadCall(0.0f, -0.52f, 0.94f, 0.12f, c.panelColor));
+        expected.push_back(textCall(c.reroll, 0.0f, -0.49f, c.russian ? 0.0075f : 0.008f, c.rerollColor));
+        expected.push_back(textCall(c.goldLine, 0.0f, -0.58f, 0.006f, c.goldColor));
+        expected.push_back(textCall(c.russian ? "СТРЕЛКИ ВЫБОР  ВНИЗ ОБНОВИТЬ  ENTER ПОДТВЕРДИТЬ"
+                                              : "ARROWS CHOOSE  DOWN REROLL  ENTER CONFIRM",
+                                    0.0f, -0.76f, c.russian ? 0.007f : 0.008f, muted));
+        recorded::expectSameCalls(draw(), expected);
     }
 }
 

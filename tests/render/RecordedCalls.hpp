@@ -92,7 +92,9 @@ inline DrawCall spriteCall(const kelvo::Texture2D& texture, float x, float y, fl
     return call;
 }
 
-inline DrawCall textCall(std::string_view text, float x, float y, float size, kelvo::Color color, bool centered) {
+// Centred unless said otherwise, as every screen but the HUD and the debug overlay draws its texts.
+inline DrawCall textCall(std::string_view text, float x, float y, float size, kelvo::Color color,
+                         bool centered = true) {
     DrawCall call;
     call.kind = DrawKind::Text;
     call.text = text;

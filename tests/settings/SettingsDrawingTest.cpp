@@ -78,9 +78,11 @@ TEST(SettingsDrawing, FromThePauseMenuInRussianDimsTheWorld) {
     const auto& calls = recorder.calls();
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls[0].kind, DrawKind::Quad);
+    EXPECT_EQ(calls[0].x, 0.0f);
+    EXPECT_EQ(calls[0].y, 0.0f);
     EXPECT_EQ(calls[0].width, 3.6f);
     EXPECT_EQ(calls[0].height, 2.0f);
-    EXPECT_EQ(calls[0].color.a, 0.95f);
+    expectColor(calls[0].color, {0.025f, 0.035f, 0.06f, 0.95f});
     using namespace drawing;
     expectLines({calls.begin() + 1, calls.end()},
                 {
@@ -93,4 +95,44 @@ TEST(SettingsDrawing, FromThePauseMenuInRussianDimsTheWorld) {
                     {"ДВИЖЕНИЕ  WASD И СТРЕЛКИ", -0.53f, 0.011f, mutedColor},
                     {"ВЛЕВО ВПРАВО ИЗМЕНИТЬ", -0.68f, 0.011f, mutedColor},
                 });
+}
+
+TEST(SettingsDrawing, OnlyTheMainMenuAsTheWayBackLeavesTheScreenUndimmed) {
+    using Screen = QuillfernGame::Screen;
+    QuillfernGame game;
+    QuillfernGameTestAccess a{game};
+    for (const Screen back : {Screen::MainMenu, Screen::Pause, Screen::Playing, Screen::End}) {
+        SCOPED_TRACE(static_cast<int>(back));
+        a.returnScreen() = back;
+        kelvo::headless::RecordingRenderer recorder;
+        game.renderSettings(recorder.renderer());
+        ASSERT_FALSE(recorder.calls().empty());
+        EXPECT_EQ(recorder.calls()[0].kind == DrawKind::Quad, back != Screen::MainMenu);
+    }
+}
+
+TEST(SettingsDrawing, TheMarksFollowTheCursorAndNothingElse) {
+    QuillfernGame game;
+    QuillfernGameTestAccess a{game};
+    a.returnScreen() = QuillfernGame::Screen::MainMenu;
+    a.settingsSelection() = -1;
+    kelvo::headless::RecordingRenderer unmarked;
+    game.renderSettings(unmarked.renderer());
+    for (int selection = 0; selection < 5; ++selection) {
+        SCOPED_TRACE(selection);
+        a.settingsSelection() = selection;
+        kelvo::headless::RecordingRenderer recorder;
+        game.renderSettings(recorder.renderer());
+        ASSERT_EQ(recorder.calls().size(), unmarked.calls().size());
+        for (std::size_t i = 0; i < recorder.calls().size(); ++i) {
+            const kelvo::headless::DrawCall& call = recorder.calls()[i];
+            const kelvo::headless::DrawCall& plain = unmarked.calls()[i];
+            // Rows are calls 1 to 5; the title and the hints never change.
+            const bool marked = static_cast<int>(i) == selection + 1;
+            EXPECT_EQ(call.text, marked ? "> " + plain.text + " <" : plain.text);
+            expectColor(call.color, marked ? drawing::selectedColor : plain.color);
+            EXPECT_EQ(call.y, plain.y);
+            EXPECT_EQ(call.size, plain.size);
+        }
+    }
 }

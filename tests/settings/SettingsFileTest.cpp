@@ -66,6 +66,8 @@ std::vector<FileCase> fileCases() {
         {"music -1", canonicalFile(-1, 20, 1, 1), false},
         {"effects 150", canonicalFile(80, 150, 1, 1), false},
         {"fullscreen 2", canonicalFile(80, 20, 2, 1), false},
+        {"fullscreen 2 with the checksum of 0", withChecksum(payload(80, 20, 2, 1), fnv1a(currentPrefix, payload(80, 20, 0, 1))), false},
+        {"russian -1 with the checksum of 0", withChecksum(payload(80, 20, 1, -1), fnv1a(currentPrefix, payload(80, 20, 1, 0))), false},
         {"russian -1", canonicalFile(80, 20, 1, -1), false},
         {"version 2", "version=2\n" + canonicalFile(80, 20, 1, 1).substr(10), false},
         {"no version line", canonicalFile(80, 20, 1, 1).substr(10), false},
@@ -78,6 +80,11 @@ std::vector<FileCase> fileCases() {
         {"written with the older prefix", canonicalFile(80, 20, 1, 1, legacyPrefix), false},
         {"music out of 32 bits", withChecksum("version=1\nmusic=99999999999\neffects=20\nfullscreen=1\nrussian=1\n", fnv1a(currentPrefix, body)), false},
         {"checksum of more than 32 bits", body + "checksum=1" + sum + "\n", false},
+        {"a checksum that fails to convert after a good one", canonicalFile(80, 20, 1, 1) + "checksum=zz\n", false},
+        {"an empty value is a conversion failure", canonicalFile(80, 20, 1, 1) + "music=\n", false},
+        {"file ends right after a later key's =", canonicalFile(80, 20, 1, 1) + "music=", true},
+        {"trailing text without =", canonicalFile(80, 20, 1, 1) + "music", true},
+        {"white space before values", "version=\t1\nmusic=\v80\neffects=\f20\nfullscreen=\r1\nrussian=+1\nchecksum= \t" + sum + "\n", true},
     };
 }
 
@@ -167,6 +174,35 @@ TEST_F(SettingsFileTest, UnwritableFolderKeepsValuesInMemory) {
     EXPECT_FALSE(std::filesystem::exists(root / "blocker" / "config"));
 }
 
+namespace {
+
+// Loads with neither configuration variable set, from a working directory of its own that
+// sees the assets; the environment and the working directory are restored afterwards.
+Loaded loadWithoutConfigurationDirectory(const std::filesystem::path& work) {
+    std::filesystem::create_directories(work);
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::create_directory_symlink(before / "assets", work / "assets");
+    const char* homeValue = std::getenv("HOME");
+    const std::string home = homeValue != nullptr ? homeValue : "";
+    const char* xdgValue = std::getenv("XDG_CONFIG_HOME");
+    const std::string xdg = xdgValue != nullptr ? xdgValue : "";
+    std::filesystem::current_path(work);
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("HOME");
+    const Loaded loaded = loadGame();
+    std::filesystem::current_path(before);
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", xdg.c_str(), 1);
+    return loaded;
+}
+
+std::size_t entriesIn(const std::filesystem::path& folder) {
+    return static_cast<std::size_t>(
+        std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()));
+}
+
+} // namespace
+
 TEST_F(SettingsFileTest, LocationFollowsTheEnvironment) {
     const std::filesystem::path home = root / "home";
     std::filesystem::create_directories(home);
@@ -176,19 +212,42 @@ TEST_F(SettingsFileTest, LocationFollowsTheEnvironment) {
     EXPECT_TRUE(std::filesystem::exists(home / ".config" / "quillfern" / "settings.cfg"));
 
     const std::filesystem::path work = root / "work";
-    std::filesystem::create_directories(work);
-    const std::filesystem::path before = std::filesystem::current_path();
-    const std::filesystem::path assets = before / "assets";
-    std::filesystem::create_directory_symlink(assets, work / "assets");
-    std::filesystem::current_path(work);
-    unsetenv("XDG_CONFIG_HOME");
-    unsetenv("HOME");
-    loadGame();
-    std::filesystem::current_path(before);
-    setenv("HOME", home.c_str(), 1);
+    loadWithoutConfigurationDirectory(work);
     EXPECT_EQ(read(work / "quillfern-settings.cfg"), defaultsFile);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(work), std::filesystem::directory_iterator()), 2)
-        << "no folder is created without a configuration directory";
+    EXPECT_EQ(entriesIn(work), 2u) << "no folder is created without a configuration directory";
+}
+
+TEST_F(SettingsFileTest, WithoutAConfigurationDirectoryTheOlderFileIsMigratedInTheWorkingDirectory) {
+    const std::filesystem::path work = root / "work";
+    const std::string legacy = canonicalFile(70, 30, 0, 1, legacyPrefix);
+    write(work / "kelvo-survivor-settings.cfg", legacy);
+    const Loaded loaded = loadWithoutConfigurationDirectory(work);
+    EXPECT_EQ(loaded.music, 0.7f);
+    EXPECT_EQ(loaded.effects, 0.3f);
+    EXPECT_FALSE(loaded.fullscreen);
+    EXPECT_TRUE(loaded.russian);
+    EXPECT_EQ(read(work / "quillfern-settings.cfg"), canonicalFile(70, 30, 0, 1));
+    EXPECT_EQ(read(work / "kelvo-survivor-settings.cfg"), legacy);
+    EXPECT_EQ(entriesIn(work), 3u);
+}
+
+TEST_F(SettingsFileTest, SavedPercentIsTheNearestWholeNumberWithHalvesAwayFromZero) {
+    struct Case {
+        float volume;
+        int percent;
+    };
+    const Case cases[] = {
+        {0.0f, 0},  {0.125f, 13},       {0.35f, 35}, {0.65f - 0.1f, 55}, {0.625f, 63},
+        {0.994f, 99}, {0.996f, 100}, {1.0f, 100},
+    };
+    QuillfernGame game;
+    QuillfernGameTestAccess a{game};
+    for (const Case& c : cases) {
+        a.musicVolume() = c.volume;
+        a.effectsVolume() = c.volume;
+        game.saveSettings();
+        EXPECT_EQ(read(currentFile()), canonicalFile(c.percent, c.percent, 0, 0)) << c.volume;
+    }
 }
 
 TEST_F(SettingsFileTest, SaveReplacesTheFileWhole) {

@@ -103,17 +103,21 @@ TEST_F(SettingsScreenTest, TogglesActOncePerFrameWhateverKeysCombine) {
                                   {left | right, true},  {right | confirm, true}, {left | confirm, true},
                                   {none, false},         {up | down, false}};
     for (const Case& c : cases) {
-        select(2);
-        access->fullscreen() = false;
-        kelvo::headless::clearRecords();
-        game->updateSettings(c.input);
-        EXPECT_EQ(access->fullscreen(), c.toggled);
-        EXPECT_EQ(kelvo::headless::fullscreenRequests(), c.toggled ? std::vector<bool>{true} : std::vector<bool>{});
+        for (const bool before : {false, true}) {
+            const bool after = before != c.toggled;
+            select(2);
+            access->fullscreen() = before;
+            kelvo::headless::clearRecords();
+            game->updateSettings(c.input);
+            EXPECT_EQ(access->fullscreen(), after);
+            EXPECT_EQ(kelvo::headless::fullscreenRequests(),
+                      c.toggled ? std::vector<bool>{after} : std::vector<bool>{});
 
-        select(3);
-        access->russian() = false;
-        game->updateSettings(c.input);
-        EXPECT_EQ(access->russian(), c.toggled);
+            select(3);
+            access->russian() = before;
+            game->updateSettings(c.input);
+            EXPECT_EQ(access->russian(), after);
+        }
     }
 }
 
@@ -140,4 +144,83 @@ TEST_F(SettingsScreenTest, AdjustmentWithBackIsSavedBeforeLeaving) {
     EXPECT_TRUE(saved());
     EXPECT_EQ(read(currentFile()), canonicalFile(25, 65, 0, 0));
     EXPECT_EQ(access->screen(), QuillfernGame::Screen::Pause);
+}
+
+TEST_F(SettingsScreenTest, LeftWinsOverRightOnAVolumeRow) {
+    struct Case {
+        int item;
+        Input input;
+        int music;
+        int effects;
+    };
+    const std::vector<Case> cases{
+        {0, left | right, 25, 65},         {0, left | right | confirm, 25, 65}, {0, right | confirm, 45, 65},
+        {1, left | right, 35, 55},         {1, left | confirm, 35, 55},         {1, right | confirm, 35, 75},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.item) + ": " + std::to_string(c.music) + " " + std::to_string(c.effects));
+        access->musicVolume() = 0.35f;
+        access->effectsVolume() = 0.65f;
+        select(c.item);
+        kelvo::headless::clearRecords();
+        game->updateSettings(c.input);
+        EXPECT_EQ(settings::wholePercent(access->musicVolume()), c.music);
+        EXPECT_EQ(settings::wholePercent(access->effectsVolume()), c.effects);
+        EXPECT_EQ(read(currentFile()), canonicalFile(c.music, c.effects, 0, 0));
+        // Only the music row tells the engine, once, with the volume it now has.
+        const auto& calls = kelvo::headless::musicCalls();
+        ASSERT_EQ(calls.size(), c.item == 0 ? 1u : 0u);
+        if (c.item == 0) {
+            EXPECT_EQ(calls[0].kind, MusicCallKind::SetVolume);
+            EXPECT_EQ(calls[0].volume, access->musicVolume());
+        }
+    }
+}
+
+TEST_F(SettingsScreenTest, AnAdjustmentActsOnTheItemTheCursorMovedTo) {
+    using Screen = QuillfernGame::Screen;
+    struct Case {
+        const char* name;
+        int from;
+        Input input;
+        int to;
+        int music;
+        int effects;
+        bool fullscreen;
+        bool russian;
+        Screen screen;
+    };
+    const std::vector<Case> cases{
+        {"up onto music and lower it", 1, up | left, 0, 25, 65, false, false, Screen::Settings},
+        {"down onto effects and raise it", 0, down | right, 1, 35, 75, false, false, Screen::Settings},
+        {"down onto fullscreen and confirm", 1, down | confirm, 2, 35, 65, true, false, Screen::Settings},
+        {"down from back wraps to music", 4, down | left, 0, 25, 65, false, false, Screen::Settings},
+        {"up from music wraps to back, which adjusts nothing", 0, up | right, 4, 35, 65, false, false,
+         Screen::Settings},
+        {"down onto back and confirm leaves", 3, down | confirm, 4, 35, 65, false, false, Screen::Pause},
+        {"up off back and confirm toggles the language", 4, up | confirm, 3, 35, 65, false, true, Screen::Settings},
+        {"up and down cancel, the item stays", 2, up | down | right, 2, 35, 65, true, false, Screen::Settings},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(currentFile());
+        access->screen() = Screen::Settings;
+        access->musicVolume() = 0.35f;
+        access->effectsVolume() = 0.65f;
+        access->fullscreen() = false;
+        access->russian() = false;
+        select(c.from);
+        game->updateSettings(c.input);
+        EXPECT_EQ(access->settingsSelection(), c.to);
+        EXPECT_EQ(settings::wholePercent(access->musicVolume()), c.music);
+        EXPECT_EQ(settings::wholePercent(access->effectsVolume()), c.effects);
+        EXPECT_EQ(access->fullscreen(), c.fullscreen);
+        EXPECT_EQ(access->russian(), c.russian);
+        EXPECT_EQ(access->screen(), c.screen);
+        const bool adjusted = c.music != 35 || c.effects != 65 || c.fullscreen || c.russian;
+        EXPECT_EQ(saved(), adjusted);
+        if (adjusted) {
+            EXPECT_EQ(read(currentFile()), canonicalFile(c.music, c.effects, c.fullscreen, c.russian));
+        }
+    }
 }
