@@ -238,8 +238,8 @@ public:
             case DrawKind::Text:
                 kelvo::detail::layoutText(call.text, call.x, call.y, call.size, call.centered,
                                           [&](std::size_t glyph, float left, float bottom, float width, float height) {
-                                              batcher_.rect(left, bottom, left + width, bottom + height,
-                                                            atlas_.glyph(glyph), color);
+                                              batcher_.glyph(left, bottom, left + width, bottom + height,
+                                                             atlas_.glyph(glyph), color);
                                           });
                 break;
             }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <ostream>
 #include <span>
@@ -66,27 +67,50 @@ TEST(Batcher, FlushesWhenTheBufferFillsAndCountsDrawCalls) {
     EXPECT_EQ(batcher.drawCalls(), 0u);
 }
 
+struct Corner {
+    float x, y;
+    std::uint16_t u, v;
+};
+
+// The one quad sent: its corners top-left, top-right, bottom-right, bottom-left.
+void expectOneQuad(const RecordingSink& sink, const std::array<Corner, 4>& expected, PackedColor color) {
+    ASSERT_EQ(sink.batches.size(), 1u);
+    const std::vector<Vertex>& v = sink.batches[0];
+    ASSERT_EQ(v.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(v[i].x, expected[i].x) << i;
+        EXPECT_FLOAT_EQ(v[i].y, expected[i].y) << i;
+        EXPECT_EQ(v[i].u, expected[i].u) << i;
+        EXPECT_EQ(v[i].v, expected[i].v) << i;
+        EXPECT_EQ(v[i].color, color) << i;
+    }
+}
+
 TEST(Batcher, QuadCornersCarryTheAtlasRectangleTopRowUp) {
     RecordingSink sink;
     Batcher batcher(sink, 4);
     batcher.begin({1.0f, 1.0f, 0.0f, 0.0f});
     batcher.quad(0.5f, -0.25f, 0.5f, 0.25f, someRect, shade(7));
     batcher.flush();
-    ASSERT_EQ(sink.batches.size(), 1u);
-    const std::vector<Vertex>& v = sink.batches[0];
-    struct Corner {
-        float x, y;
-        std::uint16_t u, v;
-    };
-    const Corner expected[] = {{0.25f, -0.125f, 10, 20}, {0.75f, -0.125f, 26, 20},
-                               {0.75f, -0.375f, 26, 36}, {0.25f, -0.375f, 10, 36}};
-    for (std::size_t i = 0; i < 4; ++i) {
-        EXPECT_FLOAT_EQ(v[i].x, expected[i].x) << i;
-        EXPECT_FLOAT_EQ(v[i].y, expected[i].y) << i;
-        EXPECT_EQ(v[i].u, expected[i].u) << i;
-        EXPECT_EQ(v[i].v, expected[i].v) << i;
-        EXPECT_EQ(v[i].color, shade(7)) << i;
-    }
+    expectOneQuad(sink,
+                  {{{0.25f, -0.125f, 10, 20}, {0.75f, -0.125f, 26, 20}, {0.75f, -0.375f, 26, 36},
+                    {0.25f, -0.375f, 10, 36}}},
+                  shade(7));
+}
+
+// A glyph is shaded by its coverage of each pixel: its quad grows by one texel all round, so
+// pixels that its edge only partly covers are drawn, and its texels carry the glyph mark.
+TEST(Batcher, GlyphCellsGrowByOneTexelAndCarryTheGlyphMark) {
+    RecordingSink sink;
+    Batcher batcher(sink, 4);
+    batcher.begin({1.0f, 1.0f, 0.0f, 0.0f});
+    const AtlasRect cell{10, 20, 15, 27}; // five by seven texels
+    batcher.glyph(0.0f, 0.0f, 0.5f, 0.7f, cell, shade(3));
+    batcher.flush();
+    constexpr std::uint16_t mark = kelvo::detail::glyphTexelMark;
+    expectOneQuad(sink, {{{-0.1f, 0.8f, 9 | mark, 19}, {0.6f, 0.8f, 16 | mark, 19}, {0.6f, -0.1f, 16 | mark, 28},
+                          {-0.1f, -0.1f, 9 | mark, 28}}},
+                  shade(3));
 }
 
 struct LetterboxCase {

@@ -2,8 +2,10 @@
 // picture, so quads, sprites and text share one texture and one batch.
 //
 // CPU only: the renderer uploads pixels() once per build and rebuilds when the image table's
-// generation moves on. Every entry is surrounded by a one-texel copy of its own edge, so
-// nearest sampling at a rectangle's border never picks up a neighbour. Main thread only.
+// generation moves on. Every image is surrounded by a one-texel copy of its own edge, so
+// nearest sampling at a rectangle's border never picks up a neighbour; every glyph by
+// glyphPadding transparent texels, which a glyph drawn by its coverage samples around its
+// edge. Main thread only.
 #pragma once
 
 #include "common/Image.hpp"
@@ -13,6 +15,14 @@
 #include <vector>
 
 namespace kelvo::detail {
+
+// Transparent texels around every glyph: its quad grows by one texel on each side, and the
+// pixels along that border sample up to one more.
+constexpr int glyphPadding = 2;
+
+// Texel coordinates stay below this bit, so a vertex can carry it as a mark: the padding that
+// follows every entry keeps even a right edge of the largest atlas (2^15 texels) below it.
+constexpr std::uint16_t glyphTexelMark = 0x8000;
 
 // An entry's rectangle in texels, without its padding: columns u0..u1, rows v0..v1 (exclusive
 // ends), row v0 holding the image's top row.

@@ -99,6 +99,20 @@ public:
         ++quads_;
     }
 
+    // A glyph's cell given by its edges, to be shaded by its coverage of each pixel: the quad
+    // and its texels grow by one texel on every side, into the glyph's transparent padding, so
+    // that pixels which the glyph's edge covers only in part are drawn too; the mark on u tells
+    // the shader.
+    void glyph(float left, float bottom, float right, float top, AtlasRect cell, PackedColor color) {
+        const float texelWidth = (right - left) / static_cast<float>(cell.u1 - cell.u0);
+        const float texelHeight = (top - bottom) / static_cast<float>(cell.v1 - cell.v0);
+        const AtlasRect grown{static_cast<std::uint16_t>((cell.u0 - 1) | glyphTexelMark),
+                              static_cast<std::uint16_t>(cell.v0 - 1),
+                              static_cast<std::uint16_t>((cell.u1 + 1) | glyphTexelMark),
+                              static_cast<std::uint16_t>(cell.v1 + 1)};
+        rect(left - texelWidth, bottom - texelHeight, right + texelWidth, top + texelHeight, grown, color);
+    }
+
     // A width by height rectangle centred on (x, y).
     void quad(float x, float y, float width, float height, AtlasRect uv, PackedColor color) {
         const float halfWidth = 0.5f * width;

@@ -26,27 +26,56 @@ constexpr Color viewClearColor{0.025f, 0.035f, 0.06f, 1.0f};
 
 // Positions arrive in device coordinates and texel coordinates as integers, so the vertex
 // stage only forwards; the colour is the same on all four corners and needs no
-// interpolation.
+// interpolation. A glyph's texels carry a mark on u (detail::glyphTexelMark).
 constexpr const char* vertexSource = R"(#version 330 core
 layout(location = 0) in vec2 position;
 layout(location = 1) in vec2 texel;
 layout(location = 2) in vec4 color;
 out vec2 fragmentTexel;
 flat out vec4 fragmentColor;
+flat out int fragmentGlyph;
 void main() {
     gl_Position = vec4(position, 0.0, 1.0);
-    fragmentTexel = texel;
+    fragmentGlyph = texel.x >= 32768.0 ? 1 : 0;
+    fragmentTexel = vec2(texel.x - 32768.0 * float(fragmentGlyph), texel.y);
     fragmentColor = color;
 }
 )";
 
+// Sprites and quads take the texel under the pixel's centre, so pixel art stays sharp. A glyph
+// takes the share of the pixel that its inked texels cover: the pixel's footprint in texels,
+// a box as wide as one pixel's step in texels (up to two), is overlapped with the up to three
+// texel columns and rows it meets. A stroke thus puts the same ink on screen wherever it
+// falls, rather than one or two whole pixels.
 constexpr const char* fragmentSource = R"(#version 330 core
 uniform sampler2D atlas;
 in vec2 fragmentTexel;
 flat in vec4 fragmentColor;
+flat in int fragmentGlyph;
 out vec4 outColor;
+float overlap(float low, float high, float cell) {
+    return max(0.0, min(high, cell + 1.0) - max(low, cell));
+}
 void main() {
-    outColor = texelFetch(atlas, ivec2(fragmentTexel), 0) * fragmentColor;
+    vec2 footprint = min(fwidth(fragmentTexel), vec2(2.0));
+    if (fragmentGlyph == 0) {
+        outColor = texelFetch(atlas, ivec2(fragmentTexel), 0) * fragmentColor;
+        return;
+    }
+    vec2 low = fragmentTexel - 0.5 * footprint;
+    vec2 high = fragmentTexel + 0.5 * footprint;
+    vec2 first = floor(low);
+    float ink = 0.0;
+    for (int row = 0; row < 3; ++row) {
+        float share = overlap(low.y, high.y, first.y + float(row));
+        for (int column = 0; column < 3; ++column) {
+            float area = share * overlap(low.x, high.x, first.x + float(column));
+            if (area > 0.0) {
+                ink += area * texelFetch(atlas, ivec2(first) + ivec2(column, row), 0).a;
+            }
+        }
+    }
+    outColor = vec4(fragmentColor.rgb, fragmentColor.a * ink / (footprint.x * footprint.y));
 }
 )";
 
@@ -195,7 +224,7 @@ void Renderer2D::Backend::text(std::string_view text, float x, float y, float si
     const detail::PackedColor packed = detail::packColor(color);
     detail::layoutText(text, x, y, size, centered,
                        [&](std::size_t glyph, float left, float bottom, float width, float height) {
-                           batcher_.rect(left, bottom, left + width, bottom + height, atlas_.glyph(glyph), packed);
+                           batcher_.glyph(left, bottom, left + width, bottom + height, atlas_.glyph(glyph), packed);
                        });
 }
 

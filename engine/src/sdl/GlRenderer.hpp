@@ -2,7 +2,8 @@
 //
 // Every frame draws into the whole drawable: black bars outside the 16:9 view, the view
 // cleared to a dark colour and scissored so nothing spills into the bars. Quads, sprites and
-// glyphs all sample the one atlas (nearest texel) and go out in painter's order, one draw
+// glyphs all sample the one atlas (quads and sprites the nearest texel, glyphs by their
+// coverage of each pixel) and go out in painter's order, one draw
 // call per full batch and before an atlas rebuild, plus one at the end of the frame; each
 // draw is flushed at once so the GPU (or a software rasteriser's threads) starts on it while
 // the CPU fills the next batch. The atlas is rebuilt and uploaded when the image table has
