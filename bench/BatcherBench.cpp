@@ -28,7 +28,7 @@ constexpr std::array<kelvo::Color, 4> tints{{{1.0f, 1.0f, 1.0f, 1.0f},
 
 class DiscardingSink final : public kelvo::detail::BatchSink {
 public:
-    void drawBatch(std::span<const kelvo::detail::Vertex> vertices) override {
+    void drawBatch(std::span<const kelvo::detail::Vertex> vertices, kelvo::detail::BatchKind) override {
         benchmark::DoNotOptimize(vertices.data());
     }
 };

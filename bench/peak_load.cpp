@@ -47,7 +47,7 @@ constexpr float viewHalfHeight = 6.4f;
 
 class DiscardingSink final : public kelvo::detail::BatchSink {
 public:
-    void drawBatch(std::span<const kelvo::detail::Vertex> vertices) override {
+    void drawBatch(std::span<const kelvo::detail::Vertex> vertices, kelvo::detail::BatchKind) override {
         benchmark::DoNotOptimize(vertices.data());
     }
 };

@@ -13,14 +13,19 @@
 namespace {
 
 using kelvo::detail::AtlasRect;
+using kelvo::detail::BatchKind;
 using kelvo::detail::Batcher;
 using kelvo::detail::PackedColor;
 using kelvo::detail::Vertex;
 
 class RecordingSink final : public kelvo::detail::BatchSink {
 public:
-    void drawBatch(std::span<const Vertex> vertices) override { batches.emplace_back(vertices.begin(), vertices.end()); }
+    void drawBatch(std::span<const Vertex> vertices, BatchKind kind) override {
+        batches.emplace_back(vertices.begin(), vertices.end());
+        kinds.push_back(kind);
+    }
     std::vector<std::vector<Vertex>> batches;
+    std::vector<BatchKind> kinds;
 };
 
 constexpr AtlasRect someRect{10, 20, 26, 36};
@@ -99,18 +104,40 @@ TEST(Batcher, QuadCornersCarryTheAtlasRectangleTopRowUp) {
 }
 
 // A glyph is shaded by its coverage of each pixel: its quad grows by one texel all round, so
-// pixels that its edge only partly covers are drawn, and its texels carry the glyph mark.
-TEST(Batcher, GlyphCellsGrowByOneTexelAndCarryTheGlyphMark) {
+// pixels that its edge only partly covers are drawn, and it goes out in a batch of glyphs.
+TEST(Batcher, GlyphCellsGrowByOneTexelAndGoOutAsGlyphs) {
     RecordingSink sink;
     Batcher batcher(sink, 4);
     batcher.begin({1.0f, 1.0f, 0.0f, 0.0f});
     const AtlasRect cell{10, 20, 15, 27}; // five by seven texels
     batcher.glyph(0.0f, 0.0f, 0.5f, 0.7f, cell, shade(3));
     batcher.flush();
-    constexpr std::uint16_t mark = kelvo::detail::glyphTexelMark;
-    expectOneQuad(sink, {{{-0.1f, 0.8f, 9 | mark, 19}, {0.6f, 0.8f, 16 | mark, 19}, {0.6f, -0.1f, 16 | mark, 28},
-                          {-0.1f, -0.1f, 9 | mark, 28}}},
+    expectOneQuad(sink, {{{-0.1f, 0.8f, 9, 19}, {0.6f, 0.8f, 16, 19}, {0.6f, -0.1f, 16, 28}, {-0.1f, -0.1f, 9, 28}}},
                   shade(3));
+    EXPECT_EQ(sink.kinds, (std::vector<BatchKind>{BatchKind::Glyphs}));
+}
+
+// Glyphs and other quads share no batch, and each run keeps its place in painter's order.
+TEST(Batcher, EachRunOfGlyphsOrOfOtherQuadsIsOneBatchInOrder) {
+    RecordingSink sink;
+    Batcher batcher(sink, 8);
+    batcher.begin({});
+    const AtlasRect cell{10, 20, 15, 27};
+    batcher.quad(0.0f, 0.0f, 1.0f, 1.0f, someRect, shade(1));
+    batcher.quad(0.0f, 0.0f, 1.0f, 1.0f, someRect, shade(2));
+    batcher.glyph(0.0f, 0.0f, 0.5f, 0.7f, cell, shade(3));
+    batcher.glyph(0.0f, 0.0f, 0.5f, 0.7f, cell, shade(4));
+    batcher.quad(0.0f, 0.0f, 1.0f, 1.0f, someRect, shade(5));
+    batcher.flush();
+    EXPECT_EQ(sink.kinds, (std::vector<BatchKind>{BatchKind::Plain, BatchKind::Glyphs, BatchKind::Plain}));
+    std::vector<std::uint8_t> order;
+    for (const auto& batch : sink.batches) {
+        for (std::size_t v = 0; v < batch.size(); v += 4) {
+            order.push_back(batch[v].color[0]);
+        }
+    }
+    EXPECT_EQ(order, (std::vector<std::uint8_t>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(batcher.drawCalls(), 3u);
 }
 
 struct LetterboxCase {

@@ -20,10 +20,6 @@ namespace kelvo::detail {
 // pixels along that border sample up to one more.
 constexpr int glyphPadding = 2;
 
-// Texel coordinates stay below this bit, so a vertex can carry it as a mark: the padding that
-// follows every entry keeps even a right edge of the largest atlas (2^15 texels) below it.
-constexpr std::uint16_t glyphTexelMark = 0x8000;
-
 // An entry's rectangle in texels, without its padding: columns u0..u1, rows v0..v1 (exclusive
 // ends), row v0 holding the image's top row.
 struct AtlasRect {
