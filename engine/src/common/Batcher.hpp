@@ -119,10 +119,10 @@ public:
 private:
     // A batch holds quads of one kind: a quad of the other kind sends the pending ones first.
     void append(BatchKind kind, float left, float bottom, float right, float top, AtlasRect uv, PackedColor color) {
-        if (quads_ == capacity_ || (quads_ > 0 && kind != kind_)) {
+        if (quads_ == capacity_ || kind != kind_) {
             flush();
+            kind_ = kind;
         }
-        kind_ = kind;
         const float l = left * transform_.scaleX + transform_.offsetX;
         const float r = right * transform_.scaleX + transform_.offsetX;
         const float b = bottom * transform_.scaleY + transform_.offsetY;

@@ -57,16 +57,16 @@ template <typename Visit>
 void layoutText(std::string_view text, float x, float y, float size, bool centered, Visit&& visit) {
     const float pixel = pixelScale * size;
     const float width = glyphColumns * pixel;
-    const TextBox box = textBox(text, x, y, size, centered);
-    const float height = box.top - box.bottom;
+    const float height = textHeight(size);
+    const float bottom = y - height; // as textBox places the line
     const auto glyphs = fontGlyphs();
-    float left = box.left;
+    float left = centered ? x - 0.5f * textWidth(text, size) : x;
     std::size_t pos = 0;
     while (pos < text.size()) {
         const char32_t cp = nextCodepoint(text, pos);
         const std::size_t glyph = glyphIndex(cp);
         if (cp != U' ') {
-            visit(glyph, left, box.bottom, width, height);
+            visit(glyph, left, bottom, width, height);
         }
         left += static_cast<float>(glyphs[glyph].columns + glyphSpacing) * pixel;
     }
