@@ -28,7 +28,7 @@ constexpr std::array<kelvo::Color, 4> tints{{{1.0f, 1.0f, 1.0f, 1.0f},
 
 class DiscardingSink final : public kelvo::detail::BatchSink {
 public:
-    void drawBatch(std::span<const kelvo::detail::Vertex> vertices) override {
+    void drawBatch(std::span<const kelvo::detail::Vertex> vertices, kelvo::detail::BatchKind) override {
         benchmark::DoNotOptimize(vertices.data());
     }
 };
@@ -84,8 +84,8 @@ void submitText(benchmark::State& state) {
         const kelvo::detail::PackedColor color = kelvo::detail::packColor({0.82f, 0.88f, 0.96f, 1.0f});
         kelvo::detail::layoutText(line, -1.7f, 0.9f, 0.02f, false,
                                   [&](std::size_t glyph, float left, float bottom, float width, float height) {
-                                      batcher.rect(left, bottom, left + width, bottom + height, scene.atlas.glyph(glyph),
-                                                   color);
+                                      batcher.glyph(left, bottom, left + width, bottom + height, scene.atlas.glyph(glyph),
+                                                    color);
                                       ++glyphs;
                                   });
         batcher.flush();
@@ -118,8 +118,8 @@ void submitMixedFrame(benchmark::State& state) {
         for (int i = 0; i < lines; ++i) {
             kelvo::detail::layoutText(line, -1.7f, 0.9f, 0.02f, false,
                                       [&](std::size_t glyph, float left, float bottom, float width, float height) {
-                                          batcher.rect(left, bottom, left + width, bottom + height,
-                                                       scene.atlas.glyph(glyph), color);
+                                          batcher.glyph(left, bottom, left + width, bottom + height,
+                                                        scene.atlas.glyph(glyph), color);
                                       });
         }
         batcher.flush();

@@ -47,7 +47,7 @@ constexpr float viewHalfHeight = 6.4f;
 
 class DiscardingSink final : public kelvo::detail::BatchSink {
 public:
-    void drawBatch(std::span<const kelvo::detail::Vertex> vertices) override {
+    void drawBatch(std::span<const kelvo::detail::Vertex> vertices, kelvo::detail::BatchKind) override {
         benchmark::DoNotOptimize(vertices.data());
     }
 };
@@ -238,8 +238,8 @@ public:
             case DrawKind::Text:
                 kelvo::detail::layoutText(call.text, call.x, call.y, call.size, call.centered,
                                           [&](std::size_t glyph, float left, float bottom, float width, float height) {
-                                              batcher_.rect(left, bottom, left + width, bottom + height,
-                                                            atlas_.glyph(glyph), color);
+                                              batcher_.glyph(left, bottom, left + width, bottom + height,
+                                                             atlas_.glyph(glyph), color);
                                           });
                 break;
             }

@@ -1,5 +1,6 @@
 // BatcherAtlasTest.cpp — the atlas holds every live image, every glyph and a white texel,
-// each copied exactly, padded with its own edge and clear of its neighbours.
+// each copied exactly, padded (images with their own edge, glyphs with clear texels) and clear
+// of its neighbours.
 #include "common/Atlas.hpp"
 #include "common/Font.hpp"
 
@@ -79,18 +80,27 @@ TEST_F(BatcherAtlas, CopiesEveryLiveImagePaddedWithItsEdge) {
     EXPECT_EQ(atlas.image(table.handleBound() + 5), nullptr);
 }
 
-TEST_F(BatcherAtlas, GlyphsAreWhiteWithTheirBitmapAsAlphaAndTheWhiteTexelIsOpaque) {
+// A glyph is drawn by how much of each pixel it covers, sampling up to two texels beyond its
+// cell, so its padding must be clear ink-free texels, never a copy of its edge or a neighbour.
+TEST_F(BatcherAtlas, GlyphsAreWhiteWithTheirBitmapAsAlphaInATransparentBorderAndTheWhiteTexelIsOpaque) {
+    table.add(patterned(7, 7, 9)); // an opaque neighbour that a wrong border would show
     const Atlas atlas = Atlas::build(table, 4096);
     const auto glyphs = kelvo::detail::fontGlyphs();
+    constexpr int border = kelvo::detail::glyphPadding;
+    ASSERT_GE(border, 2);
     for (std::size_t g = 0; g < glyphs.size(); ++g) {
         const AtlasRect rect = atlas.glyph(g);
         ASSERT_EQ(rect.u1 - rect.u0, kelvo::detail::glyphColumns);
         ASSERT_EQ(rect.v1 - rect.v0, kelvo::detail::glyphRows);
-        for (int row = 0; row < kelvo::detail::glyphRows; ++row) {
-            for (int column = 0; column < kelvo::detail::glyphColumns; ++column) {
-                const bool set = (glyphs[g].rows[static_cast<std::size_t>(row)] >> (4 - column) & 1U) != 0;
+        for (int row = -border; row < kelvo::detail::glyphRows + border; ++row) {
+            for (int column = -border; column < kelvo::detail::glyphColumns + border; ++column) {
+                const bool inCell = row >= 0 && row < kelvo::detail::glyphRows && column >= 0 &&
+                                    column < kelvo::detail::glyphColumns;
+                const bool set =
+                    inCell && (glyphs[g].rows[static_cast<std::size_t>(row)] >> (4 - column) & 1U) != 0;
                 const Rgba expected{255, 255, 255, static_cast<std::uint8_t>(set ? 255 : 0)};
-                EXPECT_EQ(atlasTexel(atlas, rect.u0 + column, rect.v0 + row), expected) << g;
+                EXPECT_EQ(atlasTexel(atlas, rect.u0 + column, rect.v0 + row), expected)
+                    << g << " at " << column << "," << row;
             }
         }
     }
@@ -107,21 +117,29 @@ TEST_F(BatcherAtlas, PaddedRectanglesNeverOverlap) {
         table.add(patterned(1 + i % 13, 1 + i % 7, static_cast<std::uint8_t>(i)));
     }
     const Atlas atlas = Atlas::build(table, 4096);
-    std::vector<AtlasRect> rects{atlas.white()};
+    struct Padded {
+        AtlasRect rect;
+        int padding;
+    };
+    std::vector<Padded> rects{{atlas.white(), 1}};
     for (std::size_t g = 0; g < kelvo::detail::fontGlyphs().size(); ++g) {
-        rects.push_back(atlas.glyph(g));
+        rects.push_back({atlas.glyph(g), kelvo::detail::glyphPadding});
     }
     for (std::uint32_t handle = 1; handle < table.handleBound(); ++handle) {
-        rects.push_back(*atlas.image(handle));
+        rects.push_back({*atlas.image(handle), 1});
     }
     for (std::size_t a = 0; a < rects.size(); ++a) {
-        EXPECT_GE(rects[a].u0, 1);
-        EXPECT_GE(rects[a].v0, 1);
-        EXPECT_LE(rects[a].u1 + 1, atlas.width());
-        EXPECT_LE(rects[a].v1 + 1, atlas.height());
+        const AtlasRect& ra = rects[a].rect;
+        const int pa = rects[a].padding;
+        EXPECT_GE(ra.u0, pa);
+        EXPECT_GE(ra.v0, pa);
+        EXPECT_LE(ra.u1 + pa, atlas.width());
+        EXPECT_LE(ra.v1 + pa, atlas.height());
         for (std::size_t b = a + 1; b < rects.size(); ++b) {
-            const bool apart = rects[a].u1 + 1 <= rects[b].u0 - 1 || rects[b].u1 + 1 <= rects[a].u0 - 1 ||
-                               rects[a].v1 + 1 <= rects[b].v0 - 1 || rects[b].v1 + 1 <= rects[a].v0 - 1;
+            const AtlasRect& rb = rects[b].rect;
+            const int pb = rects[b].padding;
+            const bool apart = ra.u1 + pa <= rb.u0 - pb || rb.u1 + pb <= ra.u0 - pa || ra.v1 + pa <= rb.v0 - pb ||
+                               rb.v1 + pb <= ra.v0 - pa;
             EXPECT_TRUE(apart) << a << " and " << b;
         }
     }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <ostream>
 #include <span>
@@ -12,14 +13,19 @@
 namespace {
 
 using kelvo::detail::AtlasRect;
+using kelvo::detail::BatchKind;
 using kelvo::detail::Batcher;
 using kelvo::detail::PackedColor;
 using kelvo::detail::Vertex;
 
 class RecordingSink final : public kelvo::detail::BatchSink {
 public:
-    void drawBatch(std::span<const Vertex> vertices) override { batches.emplace_back(vertices.begin(), vertices.end()); }
+    void drawBatch(std::span<const Vertex> vertices, BatchKind kind) override {
+        batches.emplace_back(vertices.begin(), vertices.end());
+        kinds.push_back(kind);
+    }
     std::vector<std::vector<Vertex>> batches;
+    std::vector<BatchKind> kinds;
 };
 
 constexpr AtlasRect someRect{10, 20, 26, 36};
@@ -66,27 +72,72 @@ TEST(Batcher, FlushesWhenTheBufferFillsAndCountsDrawCalls) {
     EXPECT_EQ(batcher.drawCalls(), 0u);
 }
 
+struct Corner {
+    float x, y;
+    std::uint16_t u, v;
+};
+
+// The one quad sent: its corners top-left, top-right, bottom-right, bottom-left.
+void expectOneQuad(const RecordingSink& sink, const std::array<Corner, 4>& expected, PackedColor color) {
+    ASSERT_EQ(sink.batches.size(), 1u);
+    const std::vector<Vertex>& v = sink.batches[0];
+    ASSERT_EQ(v.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(v[i].x, expected[i].x) << i;
+        EXPECT_FLOAT_EQ(v[i].y, expected[i].y) << i;
+        EXPECT_EQ(v[i].u, expected[i].u) << i;
+        EXPECT_EQ(v[i].v, expected[i].v) << i;
+        EXPECT_EQ(v[i].color, color) << i;
+    }
+}
+
 TEST(Batcher, QuadCornersCarryTheAtlasRectangleTopRowUp) {
     RecordingSink sink;
     Batcher batcher(sink, 4);
     batcher.begin({1.0f, 1.0f, 0.0f, 0.0f});
     batcher.quad(0.5f, -0.25f, 0.5f, 0.25f, someRect, shade(7));
     batcher.flush();
-    ASSERT_EQ(sink.batches.size(), 1u);
-    const std::vector<Vertex>& v = sink.batches[0];
-    struct Corner {
-        float x, y;
-        std::uint16_t u, v;
-    };
-    const Corner expected[] = {{0.25f, -0.125f, 10, 20}, {0.75f, -0.125f, 26, 20},
-                               {0.75f, -0.375f, 26, 36}, {0.25f, -0.375f, 10, 36}};
-    for (std::size_t i = 0; i < 4; ++i) {
-        EXPECT_FLOAT_EQ(v[i].x, expected[i].x) << i;
-        EXPECT_FLOAT_EQ(v[i].y, expected[i].y) << i;
-        EXPECT_EQ(v[i].u, expected[i].u) << i;
-        EXPECT_EQ(v[i].v, expected[i].v) << i;
-        EXPECT_EQ(v[i].color, shade(7)) << i;
+    expectOneQuad(sink,
+                  {{{0.25f, -0.125f, 10, 20}, {0.75f, -0.125f, 26, 20}, {0.75f, -0.375f, 26, 36},
+                    {0.25f, -0.375f, 10, 36}}},
+                  shade(7));
+}
+
+// A glyph is shaded by its coverage of each pixel: its quad grows by one texel all round, so
+// pixels that its edge only partly covers are drawn, and it goes out in a batch of glyphs.
+TEST(Batcher, GlyphCellsGrowByOneTexelAndGoOutAsGlyphs) {
+    RecordingSink sink;
+    Batcher batcher(sink, 4);
+    batcher.begin({1.0f, 1.0f, 0.0f, 0.0f});
+    const AtlasRect cell{10, 20, 15, 27}; // five by seven texels
+    batcher.glyph(0.0f, 0.0f, 0.5f, 0.7f, cell, shade(3));
+    batcher.flush();
+    expectOneQuad(sink, {{{-0.1f, 0.8f, 9, 19}, {0.6f, 0.8f, 16, 19}, {0.6f, -0.1f, 16, 28}, {-0.1f, -0.1f, 9, 28}}},
+                  shade(3));
+    EXPECT_EQ(sink.kinds, (std::vector<BatchKind>{BatchKind::Glyphs}));
+}
+
+// Glyphs and other quads share no batch, and each run keeps its place in painter's order.
+TEST(Batcher, EachRunOfGlyphsOrOfOtherQuadsIsOneBatchInOrder) {
+    RecordingSink sink;
+    Batcher batcher(sink, 8);
+    batcher.begin({});
+    const AtlasRect cell{10, 20, 15, 27};
+    batcher.quad(0.0f, 0.0f, 1.0f, 1.0f, someRect, shade(1));
+    batcher.quad(0.0f, 0.0f, 1.0f, 1.0f, someRect, shade(2));
+    batcher.glyph(0.0f, 0.0f, 0.5f, 0.7f, cell, shade(3));
+    batcher.glyph(0.0f, 0.0f, 0.5f, 0.7f, cell, shade(4));
+    batcher.quad(0.0f, 0.0f, 1.0f, 1.0f, someRect, shade(5));
+    batcher.flush();
+    EXPECT_EQ(sink.kinds, (std::vector<BatchKind>{BatchKind::Plain, BatchKind::Glyphs, BatchKind::Plain}));
+    std::vector<std::uint8_t> order;
+    for (const auto& batch : sink.batches) {
+        for (std::size_t v = 0; v < batch.size(); v += 4) {
+            order.push_back(batch[v].color[0]);
+        }
     }
+    EXPECT_EQ(order, (std::vector<std::uint8_t>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(batcher.drawCalls(), 3u);
 }
 
 struct LetterboxCase {

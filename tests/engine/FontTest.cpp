@@ -1,5 +1,5 @@
 // FontTest.cpp — the built-in font covers every text the game draws, lays lines out at the
-// advertised metrics and decodes UTF-8 safely.
+// advertised metrics (proportional widths, lines hanging from y) and decodes UTF-8 safely.
 #include "common/Font.hpp"
 
 #include "kelvo/Renderer2D.hpp"
@@ -177,14 +177,37 @@ TEST(FontTest, DecodingAtTheEndNeitherReadsNorAdvances) {
     EXPECT_EQ(pos, 1u);
 }
 
-TEST(FontTest, WidthAndHeightFollowTheGlyphGrid) {
+int columnsOf(char32_t codepoint) {
+    return fontGlyphs()[glyphIndex(codepoint)].columns;
+}
+
+TEST(FontTest, LinesAreAsWideAsTheirGlyphsWithOneBlankBetweenNeighbours) {
+    const float pixel = kelvo::detail::pixelScale * 0.01f;
     EXPECT_FLOAT_EQ(textWidth("", 0.01f), 0.0f);
-    EXPECT_FLOAT_EQ(textWidth("A", 0.01f), 5.0f * 0.65f * 0.01f);
-    EXPECT_FLOAT_EQ(textWidth("AB", 0.01f), 11.0f * 0.65f * 0.01f);
-    EXPECT_FLOAT_EQ(textWidth("ЖЁ A", 0.02f), 23.0f * 0.65f * 0.02f);
-    EXPECT_FLOAT_EQ(textWidth("\xD0" "A\xFF", 0.01f), 17.0f * 0.65f * 0.01f);
+    EXPECT_FLOAT_EQ(textWidth("A", 0.01f), static_cast<float>(columnsOf(U'A')) * pixel);
+    EXPECT_FLOAT_EQ(textWidth("AB", 0.01f), static_cast<float>(columnsOf(U'A') + 1 + columnsOf(U'B')) * pixel);
+    EXPECT_FLOAT_EQ(textWidth("ЖЁ A", 0.02f),
+                    static_cast<float>(columnsOf(U'Ж') + columnsOf(U'Ё') + columnsOf(U' ') + columnsOf(U'A') + 3) *
+                        kelvo::detail::pixelScale * 0.02f);
+    // Each malformed byte is one replacement box.
+    EXPECT_FLOAT_EQ(textWidth("\xD0" "A\xFF", 0.01f),
+                    static_cast<float>(2 * columnsOf(0) + columnsOf(U'A') + 2) * pixel);
     EXPECT_FLOAT_EQ(kelvo::Renderer2D::textWidth("REGENERATION", 0.009f), textWidth("REGENERATION", 0.009f));
-    EXPECT_FLOAT_EQ(kelvo::Renderer2D::textHeight(0.01f), 7.0f * 0.65f * 0.01f);
+    EXPECT_FLOAT_EQ(kelvo::Renderer2D::textHeight(0.01f), 7.0f * pixel);
+}
+
+TEST(FontTest, NarrowGlyphsTakeLessRoomAndDigitsTakeTheSame) {
+    EXPECT_LT(columnsOf(U'I'), columnsOf(U'E'));
+    EXPECT_LT(columnsOf(U'E'), columnsOf(U'M'));
+    EXPECT_LT(columnsOf(U' '), columnsOf(U'E'));
+    EXPECT_LT(columnsOf(U'.'), columnsOf(U'0'));
+    EXPECT_LT(columnsOf(U':'), columnsOf(U'0'));
+    // A narrow A keeps the Cyrillic Д, drawn five wide, from reading as A at small sizes.
+    EXPECT_LT(columnsOf(U'А'), columnsOf(U'Д'));
+    for (char32_t digit = U'1'; digit <= U'9'; ++digit) {
+        EXPECT_EQ(columnsOf(digit), columnsOf(U'0')) << static_cast<char>(digit);
+    }
+    EXPECT_EQ(textWidth("FOREST  09:59", 0.01f), textWidth("FOREST  11:11", 0.01f));
 }
 
 struct FitCase {
@@ -280,24 +303,32 @@ TEST(FontTest, CenteredLinesSpanTheirMeasuredWidthAroundX) {
     const std::vector<PlacedGlyph> placed = layout(text, 0.68f, -0.02f, size, true);
     ASSERT_EQ(placed.size(), 11u);
     EXPECT_FLOAT_EQ(placed.front().left, 0.68f - 0.5f * width);
-    EXPECT_NEAR(placed.back().left + placed.back().width, 0.68f + 0.5f * width, 1e-6f);
+    // The last glyph's ink ends the line; its cell may reach further.
+    const float lastInk = static_cast<float>(columnsOf(U'Я')) * kelvo::detail::pixelScale * size;
+    EXPECT_NEAR(placed.back().left + lastInk, 0.68f + 0.5f * width, 1e-6f);
     EXPECT_EQ(placed.front().glyph, glyphIndex(U'Р'));
     EXPECT_EQ(placed.back().glyph, glyphIndex(U'Я'));
 }
 
-TEST(FontTest, LeftAlignedLinesStartAtXAndAreVerticallyCentred) {
+TEST(FontTest, LeftAlignedLinesStartAtXAndHangFromY) {
     const float size = 0.01f;
     const std::vector<PlacedGlyph> placed = layout("HP 9", -0.95f, 0.936f, size, false);
-    const float pixel = 0.65f * size;
+    const float pixel = kelvo::detail::pixelScale * size;
     ASSERT_EQ(placed.size(), 3u); // the blank is skipped but still advances
     EXPECT_FLOAT_EQ(placed[0].left, -0.95f);
-    EXPECT_FLOAT_EQ(placed[1].left, -0.95f + 6.0f * pixel);
-    EXPECT_NEAR(placed[2].left, -0.95f + 18.0f * pixel, 1e-6f);
+    EXPECT_FLOAT_EQ(placed[1].left, -0.95f + static_cast<float>(columnsOf(U'H') + 1) * pixel);
+    EXPECT_NEAR(placed[2].left,
+                -0.95f + static_cast<float>(columnsOf(U'H') + columnsOf(U'P') + columnsOf(U' ') + 3) * pixel, 1e-6f);
     for (const auto& glyph : placed) {
         EXPECT_FLOAT_EQ(glyph.width, 5.0f * pixel);
         EXPECT_FLOAT_EQ(glyph.height, 7.0f * pixel);
-        EXPECT_FLOAT_EQ(glyph.bottom + 0.5f * glyph.height, 0.936f);
+        EXPECT_FLOAT_EQ(glyph.bottom + glyph.height, 0.936f);
     }
+    const kelvo::detail::TextBox box = kelvo::detail::textBox("HP 9", -0.95f, 0.936f, size, false);
+    EXPECT_FLOAT_EQ(box.left, -0.95f);
+    EXPECT_FLOAT_EQ(box.top, 0.936f);
+    EXPECT_FLOAT_EQ(box.bottom, placed[0].bottom);
+    EXPECT_NEAR(box.right, placed[2].left + static_cast<float>(columnsOf(U'9')) * pixel, 1e-6f);
 }
 
 TEST(FontTest, MalformedBytesAreLaidOutAsBoxes) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -15,6 +16,7 @@ namespace {
 // Rounding of the colour conversion and of blending in an 8-bit framebuffer.
 constexpr int channelTolerance = 3;
 constexpr auto pollInterval = 100ms;
+constexpr float pixelsPerUnit = 360.0f;
 
 int channel(float value) { return static_cast<int>(std::lround(value * 255.0f)); }
 
@@ -37,14 +39,47 @@ std::string describe(const ColourRange& range) {
     return range.low == range.high ? describe(range.low) : describe(range.low) + " to " + describe(range.high);
 }
 
-// The centres of the lit font pixels of a line, in view units.
-std::vector<std::array<float, 2>> litPixels(const TextProbe& probe) {
+using Coverage = std::map<std::array<int, 2>, float>;
+
+// The share of the pixel cell [cell, cell + 1) that the span [from, to) covers.
+float share(float from, float to, int cell) {
+    return std::min(to, static_cast<float>(cell + 1)) - std::max(from, static_cast<float>(cell));
+}
+
+// Adds a rectangle of the screen, in pixels from the top left corner, to the pixels it covers.
+void addCoverage(Coverage& coverage, float left, float right, float top, float bottom) {
+    for (int row = static_cast<int>(std::floor(top)); static_cast<float>(row) < bottom; ++row) {
+        for (int column = static_cast<int>(std::floor(left)); static_cast<float>(column) < right; ++column) {
+            coverage[{column, row}] += share(top, bottom, row) * share(left, right, column);
+        }
+    }
+}
+
+// The screen pixels that the lit font pixels of a line cover whole, as (column, row). The
+// engine shades a glyph's edge by its coverage of each pixel, so only these pixels show the
+// text's colour exactly.
+std::vector<std::array<int, 2>> coveredPixels(const TextProbe& probe) {
     using namespace kelvo::detail;
-    const std::size_t unchecked = glyphIndex(U'#');
-    std::vector<std::array<float, 2>> result;
-    layoutText(probe.text, probe.x, probe.y, probe.size, probe.centred,
+    // A digit stands in for each '#' so the line is laid out as wide as the game draws it
+    // (every digit is as wide as the others); the glyphs in those places are not checked.
+    std::string laidOut = probe.text;
+    std::vector<bool> checked;
+    for (char& c : laidOut) {
+        const bool startsAGlyph = (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        if (startsAGlyph && c != ' ') {
+            checked.push_back(c != '#');
+        }
+        if (c == '#') {
+            c = '0';
+        }
+    }
+    std::size_t glyphNumber = 0;
+    Coverage coverage;
+    const auto toColumn = [](float x) { return static_cast<float>(screenWidth) / 2.0f + x * pixelsPerUnit; };
+    const auto toRow = [](float y) { return static_cast<float>(screenHeight) / 2.0f - y * pixelsPerUnit; };
+    layoutText(laidOut, probe.x, probe.y, probe.size, probe.centred,
                [&](std::size_t glyph, float left, float bottom, float width, float height) {
-                   if (glyph == unchecked) {
+                   if (!checked[glyphNumber++]) {
                        return;
                    }
                    const auto& rows = fontGlyphs()[glyph].rows;
@@ -52,23 +87,36 @@ std::vector<std::array<float, 2>> litPixels(const TextProbe& probe) {
                    const float pixelHeight = height / glyphRows;
                    for (int row = 0; row < glyphRows; ++row) {
                        for (int column = 0; column < glyphColumns; ++column) {
-                           if ((rows[static_cast<std::size_t>(row)] >> (glyphColumns - 1 - column) & 1U) != 0) {
-                               result.push_back({left + (static_cast<float>(column) + 0.5f) * pixelWidth,
-                                                 bottom + height - (static_cast<float>(row) + 0.5f) * pixelHeight});
+                           if ((rows[static_cast<std::size_t>(row)] >> (glyphColumns - 1 - column) & 1U) == 0) {
+                               continue;
                            }
+                           const float top = bottom + height - static_cast<float>(row) * pixelHeight;
+                           addCoverage(coverage, toColumn(left + static_cast<float>(column) * pixelWidth),
+                                       toColumn(left + static_cast<float>(column + 1) * pixelWidth), toRow(top),
+                                       toRow(top - pixelHeight));
                        }
                    }
                });
-    return result;
+    std::vector<std::array<int, 2>> whole;
+    for (const auto& [pixel, share] : coverage) {
+        if (share > 0.999f) {
+            whole.push_back(pixel);
+        }
+    }
+    return whole;
 }
 
 void checkText(const Screenshot& shot, const TextProbe& probe, std::vector<std::string>& out) {
     const ColourRange want = exactly(probe.colour);
     int wrong = 0;
     std::string first;
-    const auto lit = litPixels(probe);
-    for (const auto& [x, y] : lit) {
-        const Rgb got = shot.at(x, y);
+    const auto covered = coveredPixels(probe);
+    if (covered.empty()) {
+        out.push_back("text \"" + probe.text + "\": no screen pixel lies wholly under its glyphs to check");
+        return;
+    }
+    for (const auto& [px, py] : covered) {
+        const Rgb got = shot.pixel(px, py);
         if (!inside(got, want)) {
             if (wrong++ == 0) {
                 first = describe(got);
@@ -76,8 +124,8 @@ void checkText(const Screenshot& shot, const TextProbe& probe, std::vector<std::
         }
     }
     if (wrong > 0) {
-        out.push_back("text \"" + probe.text + "\": " + std::to_string(wrong) + " of " + std::to_string(lit.size()) +
-                      " glyph pixels are not " + describe(want) + ", the first is " + first);
+        out.push_back("text \"" + probe.text + "\": " + std::to_string(wrong) + " of " + std::to_string(covered.size()) +
+                      " pixels wholly under its glyphs are not " + describe(want) + ", the first is " + first);
     }
 }
 

@@ -1,6 +1,7 @@
 // ScreenChecks.hpp — what a screenshot of the game should show at places its layout fixes:
 // pixels of a known colour (opaque, or a translucent layer over something known or unknown)
-// and lines of text, checked glyph pixel by glyph pixel with the engine's own font layout.
+// and lines of text, checked at the screen pixels that their glyphs cover whole, found with
+// the engine's own font layout.
 #pragma once
 
 #include "Desktop.hpp"

@@ -1,5 +1,6 @@
 // EndToEndTest.cpp — the SDL backend on a virtual display: a probe program draws a known
-// frame, a screenshot of its window is checked pixel by pixel, then Escape closes it.
+// frame, a screenshot of its window is checked pixel by pixel (and its small text stroke by
+// stroke, for the same ink in every stroke), then Escape closes it.
 //
 // Needs Xvfb (skipped with a message when it is not installed), ImageMagick's import and
 // xdotool.
@@ -164,6 +165,63 @@ void checkFrame(const Screenshot& shot) {
     EXPECT_EQ(checked, kelvo::detail::glyphColumns * kelvo::detail::glyphRows);
 }
 
+// Screen pixels of the view, from its left edge and its top edge (the view sits between bars).
+float viewColumn(float x) { return 640.0f + x * 360.0f; }
+float viewRow(float y) { return static_cast<float>(probe::windowHeight - 720) / 2.0f + 360.0f - y * 360.0f; }
+
+// How much of a pixel the white text covers, from its red channel over the backdrop's.
+float coverage(const Screenshot& shot, int column, int row) {
+    const float backdrop = static_cast<float>(expected(probe::backdrop)[0]);
+    return (static_cast<float>(shot.atPixel(column, row)[0]) - backdrop) / (255.0f - backdrop);
+}
+
+// The ink that a stroke spanning [from, to) pixels along a line of pixels puts on screen: the
+// summed coverage of the pixels it touches (strokes stand more than a pixel apart, so no pixel
+// is shared). A stroke drawn as whole pixels would put one or two on screen whatever its width.
+template <typename Sample>
+float inkBetween(float from, float to, Sample sample) {
+    float ink = 0.0f;
+    for (int pixel = static_cast<int>(std::floor(from)); static_cast<float>(pixel) < to; ++pixel) {
+        ink += sample(pixel);
+    }
+    return ink;
+}
+
+void checkStrokes(const Screenshot& shot) {
+    using namespace kelvo::detail;
+    for (const probe::StrokeLine& line : probe::strokeLines) {
+        const float strokePixels = pixelScale * line.size * 360.0f;
+        std::vector<float> inks;
+        layoutText(line.text, line.x, line.y, line.size, false,
+                   [&](std::size_t glyph, float left, float bottom, float width, float height) {
+                       const float pixel = width / glyphColumns;
+                       if (glyph == glyphIndex(U'Ш')) {
+                           // Its three stems, across a pixel row in the middle of their height.
+                           const int row = static_cast<int>(viewRow(bottom + height - 3.0f * pixel));
+                           for (const int column : {0, 2, 4}) {
+                               const float from = viewColumn(left + static_cast<float>(column) * pixel);
+                               inks.push_back(inkBetween(from, from + strokePixels,
+                                                         [&](int x) { return coverage(shot, x, row); }));
+                           }
+                       } else if (glyph == glyphIndex(U'E')) {
+                           // Its three bars, down a pixel column clear of its stem: columns 1 and
+                           // 2 are inked in the bars only.
+                           const int column = static_cast<int>(std::ceil(viewColumn(left + pixel)));
+                           for (const int row : {0, 3, 6}) {
+                               const float from = viewRow(bottom + height - static_cast<float>(row) * pixel);
+                               inks.push_back(inkBetween(from, from + strokePixels,
+                                                         [&](int y) { return coverage(shot, column, y); }));
+                           }
+                       }
+                   });
+        ASSERT_EQ(inks.size(), 36u);
+
+        for (std::size_t i = 0; i < inks.size(); ++i) {
+            EXPECT_NEAR(inks[i], strokePixels, 0.1f) << "stroke " << i << " of the line at size " << line.size;
+        }
+    }
+}
+
 TEST_F(EndToEnd, DrawsAKnownFrameAndClosesOnEscape) {
     const fs::path sprite = folder_ / "sprite.png";
     const fs::path replacement = folder_ / "replacement.png";
@@ -189,6 +247,7 @@ TEST_F(EndToEnd, DrawsAKnownFrameAndClosesOnEscape) {
     const std::string windowId = window.substr(0, window.find('\n'));
     ASSERT_EQ(std::system(("import -window " + windowId + " " + shot.string()).c_str()), 0);
     checkFrame(Screenshot(shot));
+    checkStrokes(Screenshot(shot));
 
     ASSERT_EQ(std::system("xdotool key Escape"), 0);
     EXPECT_EQ(probe.waitExit(closeTimeout).value_or(-1), 0) << "the probe did not close on Escape";

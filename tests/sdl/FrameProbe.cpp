@@ -1,7 +1,7 @@
 // FrameProbe.cpp — a small program on the SDL backend that draws one known frame for the
-// end-to-end test: overlapping and translucent quads, a sprite plain and tinted, a glyph,
-// a texture made during the frame in a slot freed during the frame, in a window taller than
-// 16:9 so the view is letterboxed. It starts music before its application exists, touches
+// end-to-end test: overlapping and translucent quads, a sprite plain and tinted, a glyph, lines
+// of small text, a texture made during the frame in a slot freed during the frame, in a window
+// taller than 16:9 so the view is letterboxed. It starts music before its application exists, touches
 // the ready file once ten frames are out and closes on Escape.
 //
 // Usage: kelvo_frame_probe <sprite.png> <replacement.png> <ready-file>
@@ -44,6 +44,9 @@ public:
         copy_.reset();
         copy_.emplace(spriteFile_);
         renderer.drawText(glyphText, glyphX, glyphY, glyphSize, glyphColor, true);
+        for (const StrokeLine& line : strokeLines) {
+            renderer.drawText(line.text, line.x, line.y, line.size, strokeColor, false);
+        }
     }
 
     bool shouldClose() const override { return kelvo::Input::isKeyPressed(kelvo::Key::Escape); }

@@ -54,4 +54,17 @@ inline constexpr float glyphY = -0.75f;
 inline constexpr float glyphSize = 0.05f;
 inline constexpr kelvo::Color glyphColor{1.0f, 0.78f, 0.25f, 1.0f};
 
+// The game's smallest text size as a 720p view draws it, and as a 1080p view does (whose
+// screen unit holds 1.5 times the pixels): the vertical strokes of Ш and the horizontal ones
+// of E, each landing on the pixel grid at its own offset.
+struct StrokeLine {
+    const char* text;
+    float x, y, size;
+};
+inline constexpr std::array<StrokeLine, 2> strokeLines{{
+    {"ШШШШШШ EEEEEE", 0.3f, -0.62f, 0.0055f},
+    {"ШШШШШШ EEEEEE", 0.3f, -0.8f, 0.0055f * 1.5f},
+}};
+inline constexpr kelvo::Color strokeColor{1.0f, 1.0f, 1.0f, 1.0f};
+
 } // namespace probe

@@ -3,8 +3,10 @@
 // Screen space: origin at the centre of the view, y up, the view's height spans -1..1 and its
 // width -16/9..16/9. Rectangles are centred on (x, y); later draws cover earlier ones; colours
 // blend by alpha and a tint multiplies the image. Text is one line of UTF-8; `size` scales the
-// built-in bitmap font (see textWidth), the line is vertically centred on y, and it is centred
-// on x or starts at x.
+// built-in bitmap font (see textWidth), y is the top of the line's capitals (the line hangs
+// from it, textHeight deep), and the line is centred on x or starts at x. Sprites are drawn
+// with their texels as sharp squares; glyphs are shaded by how much of each screen pixel they
+// cover, so their strokes read evenly at every size.
 #pragma once
 
 #include "kelvo/Color.hpp"

@@ -11,7 +11,6 @@ namespace kelvo::detail {
 
 namespace {
 
-constexpr int padding = atlasPadding;
 constexpr int firstAtlasSize = 64;
 
 enum class EntryKind { White, Glyph, Image };
@@ -54,6 +53,10 @@ Texel sourceTexel(const Entry& entry, const ImageTable& table, int column, int r
     return {};
 }
 
+int paddingOf(const Entry& entry) {
+    return entry.kind == EntryKind::Glyph ? glyphPadding : imagePadding;
+}
+
 std::vector<Entry> collectEntries(const ImageTable& table) {
     std::vector<Entry> entries;
     entries.push_back({EntryKind::White, 0, 1, 1});
@@ -77,6 +80,7 @@ int packShelves(std::vector<Entry>& entries, int width) {
     int shelfTop = 0;
     int shelfHeight = 0;
     for (Entry& entry : entries) {
+        const int padding = paddingOf(entry);
         const int paddedWidth = entry.width + 2 * padding;
         if (x + paddedWidth > width) {
             shelfTop += shelfHeight;
@@ -91,13 +95,19 @@ int packShelves(std::vector<Entry>& entries, int width) {
     return shelfTop + shelfHeight;
 }
 
-// Copies an entry into the atlas with its border texels repeated into the padding.
+// Copies an entry into the atlas. An image's border texels are repeated into its padding, so
+// nearest sampling at its edge stays on the image; a glyph's padding stays transparent, since
+// the pixels around a glyph's edge take their share of its coverage from there.
 void blit(const Entry& entry, const ImageTable& table, std::vector<std::uint8_t>& pixels, int atlasWidth) {
+    const int padding = paddingOf(entry);
     for (int row = 0; row < entry.height + 2 * padding; ++row) {
         const int sourceRow = std::clamp(row - padding, 0, entry.height - 1);
         for (int column = 0; column < entry.width + 2 * padding; ++column) {
             const int sourceColumn = std::clamp(column - padding, 0, entry.width - 1);
-            const Texel texel = sourceTexel(entry, table, sourceColumn, sourceRow);
+            const bool outside = sourceRow != row - padding || sourceColumn != column - padding;
+            const Texel texel = entry.kind == EntryKind::Glyph && outside
+                                    ? Texel{opaque, opaque, opaque, 0}
+                                    : sourceTexel(entry, table, sourceColumn, sourceRow);
             const auto at = static_cast<std::size_t>(((entry.y + row) * atlasWidth + entry.x + column) * 4);
             pixels[at] = texel.r;
             pixels[at + 1] = texel.g;
@@ -108,6 +118,7 @@ void blit(const Entry& entry, const ImageTable& table, std::vector<std::uint8_t>
 }
 
 AtlasRect rectOf(const Entry& entry) {
+    const int padding = paddingOf(entry);
     return {static_cast<std::uint16_t>(entry.x + padding), static_cast<std::uint16_t>(entry.y + padding),
             static_cast<std::uint16_t>(entry.x + padding + entry.width),
             static_cast<std::uint16_t>(entry.y + padding + entry.height)};
@@ -118,6 +129,7 @@ int chooseWidth(std::vector<Entry>& entries, int maxSize) {
     long long area = 0;
     int widest = 0;
     for (const Entry& entry : entries) {
+        const int padding = paddingOf(entry);
         area += static_cast<long long>(entry.width + 2 * padding) * (entry.height + 2 * padding);
         widest = std::max(widest, entry.width + 2 * padding);
     }

@@ -2,8 +2,10 @@
 // picture, so quads, sprites and text share one texture and one batch.
 //
 // CPU only: the renderer uploads pixels() once per build and rebuilds when the image table's
-// generation moves on. Every entry is surrounded by a one-texel copy of its own edge, so
-// nearest sampling at a rectangle's border never picks up a neighbour. Main thread only.
+// generation moves on. Every image is surrounded by a one-texel copy of its own edge, so
+// nearest sampling at a rectangle's border never picks up a neighbour; every glyph by
+// glyphPadding transparent texels, which a glyph drawn by its coverage samples around its
+// edge. Main thread only.
 #pragma once
 
 #include "common/Image.hpp"
@@ -17,10 +19,13 @@ namespace kelvo::detail {
 // The atlas is never made larger than this, whatever the device allows: it is the side that
 // every OpenGL 3.3 driver the engine runs on offers, software rasterisers included.
 constexpr int largestAtlasSide = 16384;
-// Every entry is surrounded by this many texels of its own edge.
-constexpr int atlasPadding = 1;
+// Every image is surrounded by this many texels of its own edge.
+constexpr int imagePadding = 1;
 // An image wider or taller than this cannot be placed in any atlas, so the decoder refuses it.
-constexpr int largestImageSide = largestAtlasSide - 2 * atlasPadding;
+constexpr int largestImageSide = largestAtlasSide - 2 * imagePadding;
+// Transparent texels around every glyph: its quad grows by one texel on each side, and the
+// pixels along that border sample up to one more.
+constexpr int glyphPadding = 2;
 
 // An entry's rectangle in texels, without its padding: columns u0..u1, rows v0..v1 (exclusive
 // ends), row v0 holding the image's top row.

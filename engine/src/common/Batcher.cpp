@@ -46,7 +46,7 @@ void Batcher::flush() {
     if (quads_ == 0) {
         return;
     }
-    sink_->drawBatch(std::span<const Vertex>(vertices_.data(), quads_ * verticesPerQuad));
+    sink_->drawBatch(std::span<const Vertex>(vertices_.data(), quads_ * verticesPerQuad), kind_);
     quads_ = 0;
     ++drawCalls_;
 }

@@ -72,24 +72,28 @@ char32_t nextCodepoint(std::string_view text, std::size_t& pos) {
     return codepoint;
 }
 
-std::size_t codepointCount(std::string_view text) {
-    std::size_t count = 0;
-    for (std::size_t pos = 0; pos < text.size(); ++count) {
-        nextCodepoint(text, pos);
+int textColumns(std::string_view text) {
+    const auto glyphs = fontGlyphs();
+    int columns = 0;
+    for (std::size_t pos = 0; pos < text.size();) {
+        columns += glyphs[glyphIndex(nextCodepoint(text, pos))].columns + glyphSpacing;
     }
-    return count;
+    // The blank after the last glyph is not part of the line.
+    return columns == 0 ? 0 : columns - glyphSpacing;
 }
 
 float textWidth(std::string_view text, float size) {
-    const std::size_t count = codepointCount(text);
-    if (count == 0) {
-        return 0.0f;
-    }
-    return static_cast<float>(glyphAdvance * static_cast<int>(count) - 1) * pixelScale * size;
+    return static_cast<float>(textColumns(text)) * pixelScale * size;
 }
 
 float textHeight(float size) {
     return glyphRows * pixelScale * size;
+}
+
+TextBox textBox(std::string_view text, float x, float y, float size, bool centered) {
+    const float width = textWidth(text, size);
+    const float left = centered ? x - 0.5f * width : x;
+    return {left, y - textHeight(size), left + width, y};
 }
 
 } // namespace kelvo::detail

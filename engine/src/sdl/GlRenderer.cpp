@@ -15,7 +15,8 @@ namespace kelvo {
 namespace {
 
 // A batch of 16 384 quads is 1 MiB of vertices, the most 16-bit indices can reach. A frame
-// of the game stays far below it and goes out in one draw call; with software rasterisers
+// of the game stays far below it and goes out in one draw call per run of glyphs or of other
+// quads; with software rasterisers
 // (llvmpipe), larger single batches measured slower than this size with a flush after each
 // batch, which lets the rasteriser threads fill one batch while the next is being set up.
 constexpr std::size_t batchQuads = 16384;
@@ -40,13 +41,45 @@ void main() {
 }
 )";
 
-constexpr const char* fragmentSource = R"(#version 330 core
+// Quads and sprites take the texel under the pixel's centre, so pixel art stays sharp.
+constexpr const char* plainFragmentSource = R"(#version 330 core
 uniform sampler2D atlas;
 in vec2 fragmentTexel;
 flat in vec4 fragmentColor;
 out vec4 outColor;
 void main() {
     outColor = texelFetch(atlas, ivec2(fragmentTexel), 0) * fragmentColor;
+}
+)";
+
+// A glyph takes the share of the pixel that its inked texels cover: the pixel's footprint in
+// texels, a box as wide as one pixel's step in texels (up to two), is overlapped with the up
+// to three texel columns and rows it meets. A stroke thus puts the same ink on screen wherever
+// it falls, rather than one or two whole pixels.
+constexpr const char* glyphFragmentSource = R"(#version 330 core
+uniform sampler2D atlas;
+in vec2 fragmentTexel;
+flat in vec4 fragmentColor;
+out vec4 outColor;
+float overlap(float low, float high, float cell) {
+    return max(0.0, min(high, cell + 1.0) - max(low, cell));
+}
+void main() {
+    vec2 footprint = min(fwidth(fragmentTexel), vec2(2.0));
+    vec2 low = fragmentTexel - 0.5 * footprint;
+    vec2 high = fragmentTexel + 0.5 * footprint;
+    vec2 first = floor(low);
+    float ink = 0.0;
+    for (int row = 0; row < 3; ++row) {
+        float share = overlap(low.y, high.y, first.y + float(row));
+        for (int column = 0; column < 3; ++column) {
+            float area = share * overlap(low.x, high.x, first.x + float(column));
+            if (area > 0.0) {
+                ink += area * texelFetch(atlas, ivec2(first) + ivec2(column, row), 0).a;
+            }
+        }
+    }
+    outColor = vec4(fragmentColor.rgb, fragmentColor.a * ink / (footprint.x * footprint.y));
 }
 )";
 
@@ -70,7 +103,7 @@ GLuint compileShader(const sdl::GlApi& gl, GLenum stage, const char* source) {
     return shader;
 }
 
-GLuint linkProgram(const sdl::GlApi& gl) {
+GLuint linkProgram(const sdl::GlApi& gl, const char* fragmentSource) {
     const GLuint vertex = compileShader(gl, GL_VERTEX_SHADER, vertexSource);
     const GLuint fragment = compileShader(gl, GL_FRAGMENT_SHADER, fragmentSource);
     const GLuint program = gl.createProgram();
@@ -123,7 +156,9 @@ void clearRect(const sdl::GlApi& gl, Color color) {
 
 } // namespace
 
-Renderer2D::Backend::Backend(const sdl::GlApi& gl) : gl_(gl), program_(linkProgram(gl)), batcher_(*this, batchQuads) {
+Renderer2D::Backend::Backend(const sdl::GlApi& gl)
+    : gl_(gl), plainProgram_(linkProgram(gl, plainFragmentSource)), glyphProgram_(linkProgram(gl, glyphFragmentSource)),
+      batcher_(*this, batchQuads) {
     gl_.getIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
     gl_.genVertexArrays(1, &vertexArray_);
     gl_.bindVertexArray(vertexArray_);
@@ -137,7 +172,8 @@ Renderer2D::Backend::Backend(const sdl::GlApi& gl) : gl_(gl), program_(linkProgr
     gl_.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     gl_.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     gl_.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    gl_.useProgram(program_);
+    gl_.useProgram(plainProgram_);
+    currentProgram_ = plainProgram_;
     gl_.enable(GL_BLEND);
     gl_.blendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
@@ -147,7 +183,8 @@ Renderer2D::Backend::~Backend() {
     gl_.deleteBuffers(1, &indexBuffer_);
     gl_.deleteBuffers(static_cast<GLsizei>(vertexBuffers_.size()), vertexBuffers_.data());
     gl_.deleteVertexArrays(1, &vertexArray_);
-    gl_.deleteProgram(program_);
+    gl_.deleteProgram(glyphProgram_);
+    gl_.deleteProgram(plainProgram_);
 }
 
 void Renderer2D::Backend::beginFrame(int drawableWidth, int drawableHeight) {
@@ -195,7 +232,7 @@ void Renderer2D::Backend::text(std::string_view text, float x, float y, float si
     const detail::PackedColor packed = detail::packColor(color);
     detail::layoutText(text, x, y, size, centered,
                        [&](std::size_t glyph, float left, float bottom, float width, float height) {
-                           batcher_.rect(left, bottom, left + width, bottom + height, atlas_.glyph(glyph), packed);
+                           batcher_.glyph(left, bottom, left + width, bottom + height, atlas_.glyph(glyph), packed);
                        });
 }
 
@@ -205,7 +242,12 @@ RendererStats Renderer2D::Backend::stats() const {
 
 // Each batch of a frame gets its own buffer: refilling one that a queued draw still reads
 // would make the driver wait for it.
-void Renderer2D::Backend::drawBatch(std::span<const detail::Vertex> vertices) {
+void Renderer2D::Backend::drawBatch(std::span<const detail::Vertex> vertices, detail::BatchKind kind) {
+    const GLuint program = kind == detail::BatchKind::Glyphs ? glyphProgram_ : plainProgram_;
+    if (program != currentProgram_) {
+        gl_.useProgram(program);
+        currentProgram_ = program;
+    }
     if (nextBuffer_ == vertexBuffers_.size()) {
         vertexBuffers_.push_back(0);
         gl_.genBuffers(1, &vertexBuffers_.back());
@@ -215,7 +257,12 @@ void Renderer2D::Backend::drawBatch(std::span<const detail::Vertex> vertices) {
     gl_.bufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size_bytes()), vertices.data(), GL_STREAM_DRAW);
     const auto indexCount = static_cast<GLsizei>(vertices.size() / detail::verticesPerQuad * detail::indicesPerQuad);
     gl_.drawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_SHORT, nullptr);
-    gl_.flush();
+    // A full batch goes to work at once; the short runs between glyphs and other quads wait
+    // for the next full batch or the frame's end, since a software rasteriser pays for every
+    // flush.
+    if (vertices.size() == batchQuads * detail::verticesPerQuad) {
+        gl_.flush();
+    }
 }
 
 void Renderer2D::Backend::refreshAtlas() {

@@ -1,9 +1,11 @@
-// GlRenderer.hpp — the SDL backend's Renderer2D: one atlas texture, one shader, one batch.
+// GlRenderer.hpp — the SDL backend's Renderer2D: one atlas texture, one batch stream, a shader
+// for quads and sprites and one for glyphs.
 //
 // Every frame draws into the whole drawable: black bars outside the 16:9 view, the view
 // cleared to a dark colour and scissored so nothing spills into the bars. Quads, sprites and
-// glyphs all sample the one atlas (nearest texel) and go out in painter's order, one draw
-// call per full batch and before an atlas rebuild, plus one at the end of the frame; each
+// glyphs all sample the one atlas (quads and sprites the nearest texel, glyphs by their
+// coverage of each pixel) and go out in painter's order, one draw call per full batch, per run
+// of glyphs or of other quads and before an atlas rebuild, plus one at the end of the frame; each
 // draw is flushed at once so the GPU (or a software rasteriser's threads) starts on it while
 // the CPU fills the next batch. The atlas is rebuilt and uploaded when the image table has
 // changed since it was built: at the start of a frame, or before a sprite within one.
@@ -43,13 +45,15 @@ public:
     // Draw calls of the last finished frame, and the textures alive now.
     RendererStats stats() const;
 
-    void drawBatch(std::span<const detail::Vertex> vertices) override;
+    void drawBatch(std::span<const detail::Vertex> vertices, detail::BatchKind kind) override;
 
 private:
     void refreshAtlas();
 
     const sdl::GlApi& gl_;
-    GLuint program_ = 0;
+    GLuint plainProgram_ = 0;
+    GLuint glyphProgram_ = 0;
+    GLuint currentProgram_ = 0;
     GLuint vertexArray_ = 0;
     std::vector<GLuint> vertexBuffers_; // one per batch of a frame
     std::size_t nextBuffer_ = 0;
