@@ -4,6 +4,8 @@
 #include <png.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <sstream>
 #include <thread>
 
 namespace e2e {
@@ -87,6 +89,24 @@ bool GameSession::waitForWindow(std::chrono::milliseconds timeout) {
         std::this_thread::sleep_for(100ms);
     }
     return false;
+}
+
+std::optional<std::array<int, 2>> GameSession::windowSize() {
+    const ToolResult result =
+        runTool({"xdotool", "search", "--name", "^Quillfern$", "getwindowgeometry", "--shell"}, display_);
+    std::array<int, 2> size{-1, -1};
+    std::istringstream lines(result.output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("WIDTH=", 0) == 0) {
+            size[0] = std::atoi(line.c_str() + 6);
+        } else if (line.rfind("HEIGHT=", 0) == 0) {
+            size[1] = std::atoi(line.c_str() + 7);
+        }
+    }
+    if (size[0] < 0 || size[1] < 0) {
+        return std::nullopt;
+    }
+    return size;
 }
 
 void GameSession::press(std::string_view key) {

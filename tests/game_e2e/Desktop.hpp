@@ -73,6 +73,8 @@ public:
     Process& process() { return *game_; }
     // True once the window titled "Quillfern" exists.
     bool waitForWindow(std::chrono::milliseconds timeout);
+    // The window's inner width and height in pixels, as xdotool reads them; none when unknown.
+    std::optional<std::array<int, 2>> windowSize();
     // One press and release, then a pause so that the next key falls in later frames.
     void press(std::string_view key);
     // Holds a key down for a while (player movement reads held keys).

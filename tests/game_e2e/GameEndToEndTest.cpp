@@ -10,8 +10,10 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,6 +79,10 @@ TEST_F(GameEndToEnd, PlaysThroughMenusChangesSettingsAndExitsFromPause) {
     GameSession game(display, QUILLFERN_BINARY, folder_ / "config", folder_ / "screens");
     ASSERT_TRUE(game.process().started());
     ASSERT_TRUE(game.waitForWindow(windowTimeout)) << "no window titled Quillfern";
+    const std::optional<std::array<int, 2>> size = game.windowSize();
+    ASSERT_TRUE(size.has_value()) << "the window's size cannot be read";
+    EXPECT_EQ((*size)[0], screenWidth);
+    EXPECT_EQ((*size)[1], screenHeight);
 
     ASSERT_TRUE(shows(game, mainMenu(menuGroundMean("assets/puny-world/grass.png"))));
     game.press("Return");
