@@ -54,11 +54,19 @@ protected:
 
 TEST_F(AutoAttack, NearbyCrateComesBeforeANearerEnemy) {
     a.attackRange() = 6.0f;
-    addEnemy({0.0f, 1.0f});
-    addCrate({4.0f, 0.0f});
-    game.updateAutoAttack(0.016f);
-    ASSERT_EQ(a.projectiles().size(), 1u);
-    EXPECT_NEAR(firstShotAngle(), 0.0f, 1e-6f);
+    // Four units away, and exactly five: the priority range includes its limit.
+    for (const Vec2 crate : {Vec2{4.0f, 0.0f}, Vec2{3.0f, 4.0f}}) {
+        SCOPED_TRACE(testing::Message() << "crate at " << crate.x << ", " << crate.y);
+        a.enemies().clear();
+        a.crates().clear();
+        a.projectiles().clear();
+        a.attackTimer() = 0.0f;
+        addEnemy({0.0f, -1.0f});
+        addCrate(crate);
+        game.updateAutoAttack(0.016f);
+        ASSERT_EQ(a.projectiles().size(), 1u);
+        EXPECT_NEAR(firstShotAngle(), std::atan2(crate.y, crate.x), 1e-6f);
+    }
 }
 
 TEST_F(AutoAttack, FarCrateWaitsForTheEnemiesNearerThanIt) {
@@ -108,15 +116,35 @@ TEST_F(AutoAttack, EquallyNearTargetsGoToTheOneMetLast) {
     addBarrel({0.0f, -1.0f});
     game.updateAutoAttack(0.016f);
     EXPECT_NEAR(firstShotAngle(), -1.5707964f, 1e-6f);
+
+    // Beyond the priority range the enemies are walked before the props.
+    a.enemies().clear();
+    a.crates().clear();
+    a.barrels().clear();
+    a.projectiles().clear();
+    a.attackTimer() = 0.0f;
+    a.attackRange() = 6.0f;
+    addCrate({5.5f, 0.0f});
+    addEnemy({0.0f, 5.5f});
+    game.updateAutoAttack(0.016f);
+    EXPECT_NEAR(firstShotAngle(), 0.0f, 1e-6f);
 }
 
+// "On the player" is a squared offset of at most 0.000001; 0.0006² + 0.0008² is exactly that.
 TEST_F(AutoAttack, TargetOnThePlayerIsShotTowardPlusX) {
-    a.playerPosition() = {2.0f, 3.0f};
-    addEnemy({2.0f, 3.0f});
-    game.updateAutoAttack(0.016f);
-    ASSERT_EQ(a.projectiles().size(), 1u);
-    EXPECT_EQ(a.projectiles()[0].velocity.x, 8.5f);
-    EXPECT_EQ(a.projectiles()[0].velocity.y, 0.0f);
+    const Vec2 enemyAtPlayer[][2] = {{{2.0f, 3.0f}, {2.0f, 3.0f}}, {{0.0f, 0.0f}, {-0.0006f, 0.0008f}}};
+    for (const auto& [player, enemy] : enemyAtPlayer) {
+        SCOPED_TRACE(testing::Message() << "enemy at " << enemy.x << ", " << enemy.y);
+        a.enemies().clear();
+        a.projectiles().clear();
+        a.attackTimer() = 0.0f;
+        a.playerPosition() = player;
+        addEnemy(enemy);
+        game.updateAutoAttack(0.016f);
+        ASSERT_EQ(a.projectiles().size(), 1u);
+        EXPECT_EQ(a.projectiles()[0].velocity.x, 8.5f);
+        EXPECT_EQ(a.projectiles()[0].velocity.y, 0.0f);
+    }
 }
 
 TEST_F(AutoAttack, WithoutATargetTheTimerKeepsFallingAndTheFirstTargetIsShotAtOnce) {
@@ -143,6 +171,12 @@ TEST_F(AutoAttack, TimerWaitsAndHasteShortensTheInterval) {
     a.hasteTimer() = 1.0f;
     game.updateAutoAttack(0.1f);
     EXPECT_EQ(a.attackTimer(), 1.0f / (1.8f * 1.35f));
+
+    // A timer that reaches exactly 0 fires.
+    a.projectiles().clear();
+    a.attackTimer() = 0.25f;
+    game.updateAutoAttack(0.25f);
+    EXPECT_EQ(a.projectiles().size(), 1u);
 }
 
 TEST_F(AutoAttack, VolleyBuildsEachShotWithSpreadFuryAndCritical) {

@@ -47,6 +47,7 @@ protected:
 TEST_F(Projectiles, MoveAndAgeAndAnExpiringShotHitsNothing) {
     addEnemy({0.0f, 0.0f}, 50.0f);
     a.projectiles().push_back({{0.0f, 0.0f}, {8.5f, 0.0f}, 18.0f, 0.1f, 0.01f, 0, false});
+    a.projectiles().push_back({{0.0f, 0.0f}, {0.0f, 0.0f}, 18.0f, 0.1f, 0.016f, 0, false}); // ends at exactly 0
     a.projectiles().push_back({{1.0f, 1.0f}, {0.0f, 2.0f}, 18.0f, 0.1f, 1.0f, 0, false});
     game.updateProjectiles(0.016f);
     EXPECT_EQ(a.enemies()[0].health, 50.0f);
@@ -132,7 +133,15 @@ TEST_F(Projectiles, AKillMovesTheLastEnemyIntoTheSlotAndItIsTestedToo) {
 }
 
 TEST_F(Projectiles, LeechHealsFromTheFullDamageOfEnemyHitsOnly) {
+    // No healing without the buff.
     a.health() = 50.0f;
+    addEnemy({0.0f, 0.0f}, 50.0f);
+    addShot(0, 25.0f);
+    game.updateProjectiles(0.016f);
+    EXPECT_EQ(a.enemies()[0].health, 25.0f);
+    EXPECT_EQ(a.health(), 50.0f);
+    a.enemies().clear();
+
     a.leechTimer() = 3.0f;
     addEnemy({0.0f, 0.0f}, 5.0f);
     a.crates().push_back({{0.0f, 0.0f}, 30.0f, 30.0f, 0.38f, 0.0f, 0.0f});
@@ -146,6 +155,71 @@ TEST_F(Projectiles, LeechHealsFromTheFullDamageOfEnemyHitsOnly) {
     addShot(0, 25.0f);
     game.updateProjectiles(0.016f);
     EXPECT_EQ(a.health(), 100.0f);
+}
+
+struct ScanOrderCase {
+    const char* name;
+    bool enemy;
+    bool crate;
+    bool barrel;
+    int hit; // the one record hit: 0 enemy, 1 crate, 2 barrel
+};
+
+// A shot without pierce that overlaps several kinds of record hits the first in the order
+// enemies, crates, barrels.
+TEST_F(Projectiles, ShotWithoutPierceHitsEnemiesBeforeCratesBeforeBarrels) {
+    const ScanOrderCase cases[] = {
+        {"EnemyAndCrate", true, true, false, 0},
+        {"EnemyAndBarrel", true, false, true, 0},
+        {"CrateAndBarrel", false, true, true, 1},
+    };
+    for (const ScanOrderCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        a.enemies().clear();
+        a.crates().clear();
+        a.barrels().clear();
+        if (c.enemy) {
+            addEnemy({0.0f, 0.0f}, 50.0f);
+        }
+        if (c.crate) {
+            a.crates().push_back({{0.0f, 0.0f}, 50.0f, 50.0f, 0.38f, 0.0f, 0.0f});
+        }
+        if (c.barrel) {
+            a.barrels().push_back({{0.0f, 0.0f}, 50.0f, 50.0f, 0.34f, 0.0f});
+        }
+        addShot(0);
+        game.updateProjectiles(0.016f);
+        EXPECT_TRUE(a.projectiles().empty());
+        if (c.enemy) {
+            EXPECT_EQ(a.enemies()[0].health, c.hit == 0 ? 32.0f : 50.0f);
+        }
+        if (c.crate) {
+            EXPECT_EQ(a.crates()[0].health, c.hit == 1 ? 32.0f : 50.0f);
+        }
+        if (c.barrel) {
+            EXPECT_EQ(a.barrels()[0].health, c.hit == 2 ? 32.0f : 50.0f);
+        }
+    }
+}
+
+// A hit that brings health to exactly 0 breaks the record.
+TEST_F(Projectiles, HealthAtExactlyZeroKillsOrBreaks) {
+    addEnemy({0.0f, 0.0f}, 18.0f);
+    addShot(0);
+    game.updateProjectiles(0.016f);
+    EXPECT_TRUE(a.enemies().empty());
+    EXPECT_EQ(a.kills(), 1);
+
+    a.crates().push_back({{0.0f, 0.0f}, 18.0f, 45.0f, 0.38f, 0.0f, 0.0f});
+    addShot(0);
+    game.updateProjectiles(0.016f);
+    EXPECT_TRUE(a.crates().empty());
+
+    a.barrels().push_back({{0.0f, 0.0f}, 18.0f, 90.0f, 0.34f, 0.0f});
+    addShot(0);
+    game.updateProjectiles(0.016f);
+    EXPECT_TRUE(a.barrels().empty());
+    EXPECT_EQ(a.screen(), Screen::BarrelChoice);
 }
 
 TEST_F(Projectiles, TwoBarrelsBrokenInOneStepOpenTheChoiceOnceWithTheSecondOrder) {

@@ -170,6 +170,64 @@ TEST_F(EnemiesTest, EachShooterAndBossFiresItsVolleyAndSetsItsNextTimer) {
     }
 }
 
+struct DueCase {
+    const char* name;
+    Type type;
+    int variant;
+    Attack attack;
+    std::size_t shots;
+};
+
+// A timer that runs down to exactly 0 in this step makes its attack in this step.
+TEST_F(EnemiesTest, AttackIsMadeInTheStepItsTimerReachesZero) {
+    const DueCase cases[] = {
+        {"basic shooter", Type::Basic, 0, Attack::Shooter, 1},
+        {"boss primary", Type::Boss, 0, Attack::Primary, 3},
+        {"boss ring", Type::Boss, 1, Attack::Special, 8},
+    };
+    for (const DueCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        a.enemies().clear();
+        a.projectiles().clear();
+        QuillfernGame::Enemy& enemy = place(c.type, {3.0f, 4.0f});
+        enemy.variant = c.variant;
+        arm(enemy, c.attack);
+        (c.attack == Attack::Special ? enemy.specialTimer : enemy.shotTimer) = dt;
+        game.updateEnemies(dt);
+        EXPECT_EQ(a.projectiles().size(), c.shots);
+    }
+}
+
+struct FarBossCase {
+    const char* name;
+    Type type;
+    int variant;
+    Attack attack;
+    QuillfernGame::Vec2 position;
+    std::size_t shots;
+};
+
+// Unlike shooters, bosses are not limited by their distance to the player.
+TEST_F(EnemiesTest, BossesFireAtAnyDistance) {
+    const FarBossCase cases[] = {
+        {"boss fan at 50", Type::Boss, 0, Attack::Primary, {30.0f, 40.0f}, 3},
+        {"boss ring at 50", Type::Boss, 1, Attack::Special, {-30.0f, 40.0f}, 8},
+        {"great boss shot at 600", Type::GreatBoss, 0, Attack::Primary, {600.0f, 0.0f}, 1},
+        {"great boss star at 8.5", Type::GreatBoss, 0, Attack::Special, {0.0f, -8.5f}, 18},
+        {"great boss sweep at 6", Type::GreatBoss, 1, Attack::Special, {6.0f, 0.0f}, 12},
+    };
+    for (const FarBossCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        a.enemies().clear();
+        a.projectiles().clear();
+        QuillfernGame::Enemy& boss = place(c.type, c.position);
+        boss.variant = c.variant;
+        arm(boss, c.attack);
+        game.updateEnemies(dt);
+        EXPECT_EQ(a.projectiles().size(), c.shots);
+    }
+}
+
 struct ShotKindCase {
     Type type;
     bool shooter;
@@ -299,14 +357,15 @@ TEST_F(EnemiesTest, EnemyWalksStraightAtThePlayerAndItsAttackTimersHaveNoFloor) 
     EXPECT_TRUE(a.projectiles().empty());
 }
 
+// "On the player" is a squared distance of at most 0.000001; 0.0006² + 0.0008² is exactly that.
 TEST_F(EnemiesTest, BossOnThePlayerStaysAndItsAimedShotsStandStillWhileItsRingFlies) {
-    QuillfernGame::Enemy& boss = place(Type::GreatBoss, {0.0f, 0.0f});
+    QuillfernGame::Enemy& boss = place(Type::GreatBoss, {0.0006f, 0.0008f});
     boss.variant = 1;
     boss.shotTimer = 0.0f;
     boss.specialTimer = 0.0f;
     game.updateEnemies(dt);
-    EXPECT_EQ(a.enemies()[0].position.x, 0.0f);
-    EXPECT_EQ(a.enemies()[0].position.y, 0.0f);
+    EXPECT_EQ(a.enemies()[0].position.x, 0.0006f);
+    EXPECT_EQ(a.enemies()[0].position.y, 0.0008f);
     // The primary fan of five first, then the ring of eight, then the four flanking shots.
     const auto& shots = a.projectiles();
     ASSERT_EQ(shots.size(), 17u);
@@ -343,6 +402,34 @@ TEST_F(EnemiesTest, ContactHurtsOncePerSecondFromTheDistanceBeforeTheMove) {
     EXPECT_EQ(a.enemies()[0].contactCooldown, 1.0f);
     EXPECT_EQ(a.enemies()[1].contactCooldown, 0.5f);
     EXPECT_EQ(hurtSounds(), 3);
+}
+
+struct ReachCase {
+    float radius;
+    float x;
+    bool hurts;
+};
+
+// Contact reaches the enemy's radius plus 0.28, its limit included.
+TEST_F(EnemiesTest, ContactReachIncludesItsLimit) {
+    const ReachCase cases[] = {
+        {0.22f, 0.5f, true},    // reach exactly 0.5
+        {0.22f, 0.505f, false}, // just beyond it
+        {0.25f, 0.53f, true},
+        {0.25f, 0.535f, false},
+        {0.8f, 1.08f, true},
+        {0.8f, 1.09f, false},
+    };
+    for (const ReachCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "radius " << c.radius << " at " << c.x);
+        a.enemies().clear();
+        a.health() = 100.0f;
+        QuillfernGame::Enemy& enemy = place(Type::Basic, {c.x, 0.0f});
+        enemy.speed = 0.0f;
+        enemy.radius = c.radius;
+        game.updateEnemies(dt);
+        EXPECT_EQ(a.health(), c.hurts ? 90.0f : 100.0f);
+    }
 }
 
 TEST_F(EnemiesTest, ContactCooldownRunsDownToExactlyZeroAndHurtsAtOnceThen) {

@@ -148,6 +148,8 @@ TEST_F(SpawningTest, RollsEliteFromWaveNineAndShooterFromWaveFiveBelowTheirChanc
         {Type::Basic, 8, World::CursedForest, eliteDraw, 0.0f, 0.01f, false},
         {Type::Basic, 9, World::CursedForest, eliteDraw, 0.035f, 0.04f, true},
         {Type::Basic, 9, World::CursedForest, eliteDraw, 0.04f, 0.045f, false},
+        {Type::Basic, 12, World::CursedForest, eliteDraw, 0.11f, 0.115f, true},
+        {Type::Basic, 12, World::CursedForest, eliteDraw, 0.1155f, 0.12f, false},
         {Type::Fast, 16, World::CursedForest, eliteDraw, 0.19f, 0.2f, true},
         {Type::Fast, 16, World::CursedForest, eliteDraw, 0.2f, 0.21f, false},
         {Type::Heavy, 16, World::AshWastes, eliteDraw, 0.205f, 0.215f, true},
@@ -236,13 +238,24 @@ struct GroupCase {
 
 TEST_F(SpawningStepTest, GroupsGrowAndQuickenWithTheWaveAndMoreSoInTheAshWastes) {
     const GroupCase cases[] = {
+        // The stages begin at waves 6, 10 and 14; the ash wastes add one enemy from wave 12.
         {World::CursedForest, 1, 0.0f, 1, 1.05f},
+        {World::CursedForest, 5, 160.0f, 1, 0.9624668f},
         {World::CursedForest, 6, 200.0f, 2, 0.8408468f},
+        {World::CursedForest, 9, 320.0f, 2, 0.7877061f},
+        {World::CursedForest, 10, 360.0f, 3, 0.6961610f},
+        {World::CursedForest, 13, 480.0f, 3, 0.6521643f},
+        {World::CursedForest, 14, 520.0f, 4, 0.5818204f},
         {World::CursedForest, 15, 570.0f, 4, 0.5692959f},
         {World::AshWastes, 1, 0.0f, 1, 1.05f},
+        {World::AshWastes, 5, 160.0f, 1, 0.9023126f},
         {World::AshWastes, 6, 200.0f, 2, 0.7761663f},
+        {World::AshWastes, 9, 320.0f, 2, 0.6950349f},
+        {World::AshWastes, 10, 360.0f, 3, 0.6053574f},
         {World::AshWastes, 11, 400.0f, 3, 0.5838645f},
         {World::AshWastes, 12, 440.0f, 4, 0.5648406f},
+        {World::AshWastes, 13, 480.0f, 4, 0.5526817f},
+        {World::AshWastes, 14, 520.0f, 5, 0.4930682f},
         {World::AshWastes, 15, 570.0f, 5, 0.4824542f},
     };
     for (const GroupCase& c : cases) {
@@ -266,9 +279,17 @@ struct KindCase {
 };
 
 TEST_F(SpawningStepTest, FirstDrawOfEachEnemyPicksHeavyThenFastThenBasic) {
+    // Each roll lies just below or just above pHeavy or pHeavy + pFast: 0.02 and 0.12 at wave 1,
+    // 0.206 and 0.511 at wave 10, 0.297 and 0.702 at wave 14, 0.301 and 0.711 at wave 15.
     const KindCase cases[] = {
-        {1, 0.0f, 0.02f, Type::Heavy},     {1, 0.02f, 0.12f, Type::Fast},    {1, 0.12f, 1.0f, Type::Basic},
-        {15, 0.29f, 0.3f, Type::Heavy},    {15, 0.302f, 0.71f, Type::Fast},  {15, 0.712f, 1.0f, Type::Basic},
+        {1, 0.015f, 0.0195f, Type::Heavy},  {1, 0.0205f, 0.025f, Type::Fast},
+        {1, 0.115f, 0.1195f, Type::Fast},   {1, 0.1205f, 0.125f, Type::Basic},
+        {10, 0.201f, 0.2055f, Type::Heavy}, {10, 0.2065f, 0.211f, Type::Fast},
+        {10, 0.506f, 0.5105f, Type::Fast},  {10, 0.5115f, 0.516f, Type::Basic},
+        {14, 0.292f, 0.2965f, Type::Heavy}, {14, 0.2975f, 0.302f, Type::Fast},
+        {14, 0.697f, 0.7015f, Type::Fast},  {14, 0.7025f, 0.707f, Type::Basic},
+        {15, 0.29f, 0.3f, Type::Heavy},     {15, 0.302f, 0.71f, Type::Fast},
+        {15, 0.712f, 1.0f, Type::Basic},
     };
     for (const KindCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "wave " << c.wave << " roll in [" << c.low << ", " << c.high << ")");
@@ -282,6 +303,30 @@ TEST_F(SpawningStepTest, FirstDrawOfEachEnemyPicksHeavyThenFastThenBasic) {
         ASSERT_FALSE(a.enemies().empty());
         EXPECT_EQ(a.enemies()[0].type, c.type);
     }
+}
+
+// A group's enemy draws its kind, then its distance, then its angle, and only then the draws of
+// spawnEnemyAt (variant first, phase second).
+TEST_F(SpawningStepTest, EachEnemyOfAGroupDrawsKindDistanceAngleThenItsOwnRolls) {
+    a.spawnTimer() = 0.0f;
+    std::mt19937 replayed = a.randomEngine();
+    const float kind = replay(replayed, 0.0f, 1.0f);
+    const float distance = replay(replayed, 12.0f, 14.0f);
+    const float angle = replay(replayed, 0.0f, twoPi);
+    const float variant = replay(replayed, 0.0f, 1.0f);
+    const float phase = replay(replayed, 0.0f, twoPi);
+    replayed.discard(1); // the elite roll, made also at wave 1
+
+    game.updateSpawning(0.0f);
+
+    ASSERT_EQ(a.enemies().size(), 1u);
+    const QuillfernGame::Enemy& e = a.enemies()[0];
+    EXPECT_EQ(e.type, kind < 0.02f ? Type::Heavy : kind < 0.12f ? Type::Fast : Type::Basic);
+    EXPECT_EQ(e.position.x, 2.0f + distance * std::cos(angle));
+    EXPECT_EQ(e.position.y, -1.0f + distance * std::sin(angle));
+    EXPECT_EQ(e.variant, variant >= 0.5f ? 1 : 0);
+    EXPECT_EQ(e.phase, phase);
+    EXPECT_TRUE(replayed == a.randomEngine()) << "the group made another number of draws";
 }
 
 TEST_F(SpawningStepTest, AtTheCapGroupsWaitAndTheFirstOneAfterADeathRefillsOnlyOneSlot) {
@@ -351,6 +396,14 @@ TEST_F(SpawningStepTest, BarrelsWaitBelowZeroWhileTwoStandThenComeOnTheNextStepW
     EXPECT_EQ(barrel.hitFlash, 0.0f);
     EXPECT_EQ(a.barrelTimer(), next);
     EXPECT_TRUE(a.crates().empty());
+}
+
+TEST_F(SpawningStepTest, CrateAndBarrelComeInTheStepTheirTimersReachZero) {
+    a.crateTimer() = 0.5f;
+    a.barrelTimer() = 0.5f;
+    game.updateSpawning(0.5f);
+    EXPECT_EQ(a.crates().size(), 1u);
+    EXPECT_EQ(a.barrels().size(), 1u);
 }
 
 TEST_F(SpawningStepTest, HitFlashesRunDownToExactlyZero) {

@@ -22,6 +22,7 @@ TEST(Vectors, NormalizedHasLengthOneOrIsZeroForTinyVectors) {
         {{-5.0f, 0.0f}, {-1.0f, 0.0f}},
         {{0.0f, 0.0f}, {0.0f, 0.0f}},
         {{0.0007f, 0.0007f}, {0.0f, 0.0f}},
+        {{0.0006f, 0.0008f}, {0.0f, 0.0f}}, // x² + y² is exactly 0.000001f: the limit counts as tiny
         {{0.0f, -0.001f}, {0.0f, -1.0f}},
     };
     for (const NormalizeCase& c : cases) {

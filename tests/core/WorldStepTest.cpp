@@ -1,11 +1,13 @@
 // WorldStepTest.cpp — the world step's own parts: run clock, timers, regeneration, player
-// movement and facing, the camera follow and death. The world is kept empty and every spawn
-// and attack timer far from 0, so the steps of the simulation in between change nothing.
+// movement and facing, the camera follow and death; and the order of its steps, each pinned by
+// what one step leaves for the next to see. The world starts empty with every spawn and attack
+// timer far from 0, so only what a test adds takes part.
 #include "HeldKeys.hpp"
 #include "core/SpawningDraws.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -31,6 +33,24 @@ protected:
         a.attackTimer() = farAway;
     }
     void TearDown() override { kelvo::headless::releaseAllKeys(); }
+
+    // The weapon fires in the next step, straight and without critical hits.
+    void readyTheWeapon() {
+        a.accuracy() = 1.0f;
+        a.critChance() = 0.0f;
+        a.attackTimer() = 0.0f;
+    }
+
+    // A standing enemy of 50 health.
+    QuillfernGame::Enemy& addEnemy(Vec2 position, float radius) {
+        QuillfernGame::Enemy enemy;
+        enemy.position = position;
+        enemy.health = 50.0f;
+        enemy.maxHealth = 50.0f;
+        enemy.radius = radius;
+        a.enemies().push_back(enemy);
+        return a.enemies().back();
+    }
 
     QuillfernGame game;
     QuillfernGameTestAccess a{game};
@@ -119,6 +139,23 @@ TEST_F(WorldStep, TimedEffectsCountDownAndStopAtZero) {
     }
 }
 
+// The timed effects run down first: a buff that ends within the step counts for none of it.
+TEST_F(WorldStep, ABuffEndingWithinTheStepDoesNotCountInIt) {
+    readyTheWeapon();
+    a.furyTimer() = 0.05f;
+    a.leechTimer() = 0.05f;
+    a.health() = 50.0f;
+    addEnemy({1.5f, 0.0f}, 0.25f);
+    a.projectiles().push_back({{1.5f, 0.0f}, {0.0f, 0.0f}, 18.0f, 0.1f, 2.0f, 0, false});
+
+    game.updateWorld(0.1f);
+
+    EXPECT_EQ(a.enemies()[0].health, 32.0f);
+    EXPECT_EQ(a.health(), 50.0f); // no Leech
+    ASSERT_EQ(a.projectiles().size(), 1u);
+    EXPECT_EQ(a.projectiles()[0].damage, 18.0f); // no Fury
+}
+
 TEST_F(WorldStep, RunClockAdvancesAlsoAfterTheFinalBossArrived) {
     game.updateWorld(0.5f);
     EXPECT_EQ(a.runTime(), 0.5f);
@@ -186,6 +223,100 @@ TEST_F(WorldStep, StepsRunInTheirFixedOrder) {
     EXPECT_FLOAT_EQ(shot.position.x, 4.0f + aim * 2.8f * 0.5f);
     EXPECT_FLOAT_EQ(shot.position.y, 3.0f + aim * 2.8f * 0.5f);
     EXPECT_EQ(shot.life, 6.5f);
+}
+
+// The wave's boss is placed before the player moves, around the position the step began at,
+// and then takes its first step of the enemies' move.
+TEST_F(WorldStep, ABossArrivesAroundWhereThePlayerStoodBeforeMoving) {
+    a.moveSpeed() = 50.0f;
+    a.playerPosition() = {1.0f, -1.0f};
+    a.runTime() = 79.99f;
+    std::mt19937 replayed = a.randomEngine();
+    const float distance = spawning_draws::replay(replayed, 12.0f, 14.0f);
+    const float angle = spawning_draws::replay(replayed, 0.0f, 6.2831855f);
+    const Vec2 arrival{1.0f + distance * std::cos(angle), -1.0f + distance * std::sin(angle)};
+
+    holdOnly({Key::D});
+    game.updateWorld(0.02f);
+
+    EXPECT_EQ(a.playerPosition().x, 2.0f);
+    ASSERT_EQ(a.enemies().size(), 1u);
+    const QuillfernGame::Enemy& boss = a.enemies()[0];
+    EXPECT_EQ(boss.type, QuillfernGame::EnemyType::Boss);
+    EXPECT_NEAR(std::sqrt(QuillfernGame::distanceSquared(boss.position, arrival)), boss.speed * 0.02f, 1e-5f);
+}
+
+// The enemies move before the weapon looks for a target: one that steps into range is shot at
+// in that same step.
+TEST_F(WorldStep, AnEnemyThatStepsIntoRangeIsShotAtInThatStep) {
+    readyTheWeapon();
+    addEnemy({0.0f, 1.9f}, 0.2f).speed = 10.0f; // the attack range is 1.8
+
+    game.updateWorld(0.02f);
+
+    EXPECT_EQ(a.enemies()[0].position.y, 1.7f);
+    ASSERT_EQ(a.projectiles().size(), 1u);
+    EXPECT_GT(a.projectiles()[0].velocity.y, 8.4f);
+}
+
+// A volley fired in a step has already flown for that step: the attack runs before the
+// projectile step.
+TEST_F(WorldStep, AVolleyMovesInTheStepThatFiresIt) {
+    readyTheWeapon();
+    addEnemy({1.5f, 0.0f}, 0.25f);
+
+    game.updateWorld(0.1f);
+
+    ASSERT_EQ(a.projectiles().size(), 1u);
+    EXPECT_EQ(a.projectiles()[0].position.x, 8.5f * 0.1f);
+    EXPECT_EQ(a.projectiles()[0].position.y, 0.0f);
+    EXPECT_EQ(a.projectiles()[0].life, 2.0f - 0.1f);
+}
+
+// The pickups step comes after the projectiles: the orb of this step's kill is already drawn in.
+TEST_F(WorldStep, AnOrbDroppedByAKillIsPulledInTheSameStep) {
+    addEnemy({1.5f, 0.0f}, 0.3f).health = 5.0f;
+    a.projectiles().push_back({{1.5f, 0.0f}, {0.0f, 0.0f}, 18.0f, 0.1f, 2.0f, 0, false});
+
+    game.updateWorld(0.02f);
+
+    EXPECT_EQ(a.kills(), 1);
+    const auto orb = std::find_if(a.pickups().begin(), a.pickups().end(), [](const QuillfernGame::Pickup& p) {
+        return p.kind == QuillfernGame::PickupKind::Experience;
+    });
+    ASSERT_NE(orb, a.pickups().end());
+    EXPECT_EQ(orb->age, 0.02f);
+    EXPECT_LT(orb->position.x, 1.5f);
+    EXPECT_EQ(orb->position.y, 0.0f);
+}
+
+// The wave is worked out before spawning: a group due in the step that crosses 40 seconds is a
+// wave-2 group, with the wave-2 interval and wave-2 enemies.
+TEST_F(WorldStep, TheGroupDueInTheStepThatCrossesFortySecondsBelongsToWaveTwo) {
+    a.runTime() = 39.99f;
+    a.spawnTimer() = 0.01f;
+
+    game.updateWorld(0.02f);
+
+    EXPECT_EQ(a.wave(), 2);
+    EXPECT_NEAR(a.spawnTimer(), 1.0273973f, 1e-6f); // 1.05 / 1.022
+    ASSERT_EQ(a.enemies().size(), 1u);
+    const QuillfernGame::Enemy& enemy = a.enemies()[0];
+    const float baseHealth = enemy.type == QuillfernGame::EnemyType::Heavy  ? 85.0f
+                             : enemy.type == QuillfernGame::EnemyType::Fast ? 18.0f
+                                                                             : 28.0f;
+    EXPECT_FLOAT_EQ(enemy.maxHealth, baseHealth * 1.12f * 1.035f);
+}
+
+// Regeneration is capped before the enemies hit: a full-health player hit for 10 ends the step
+// 10 below the maximum, not with the regeneration added on top of the hit.
+TEST_F(WorldStep, RegenerationIsCappedBeforeContactDamage) {
+    a.regeneration() = 1.5f;
+    addEnemy({0.3f, 0.0f}, 0.25f).damage = 10.0f;
+
+    game.updateWorld(0.5f);
+
+    EXPECT_EQ(a.health(), 90.0f);
 }
 
 struct RegenerationCase {
