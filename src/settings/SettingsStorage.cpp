@@ -91,12 +91,11 @@ void writeInPlace(const fs::path& destination, std::string_view text) {
     writeAll(file.get(), text);
 }
 
-// A name of its own for each attempt: the process and a count, so two running games and two
-// saves of one game never share a temporary file.
-fs::path temporaryName(const fs::path& destination) {
-    static unsigned count = 0;
+// The process and the attempt: two running games never share a temporary file, and a name
+// left by a crashed game of the same process number only moves the save on to the next attempt.
+fs::path temporaryName(const fs::path& destination, int attempt) {
     fs::path name = destination;
-    name += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(count++);
+    name += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
     return name;
 }
 
@@ -104,7 +103,7 @@ fs::path temporaryName(const fs::path& destination) {
 // destination as it was and removes the temporary file.
 bool replaceThroughTemporary(const fs::path& destination, std::string_view text, mode_t mode, bool keepMode) {
     for (int attempt = 0; attempt < temporaryNameAttempts; ++attempt) {
-        const fs::path temporary = temporaryName(destination);
+        const fs::path temporary = temporaryName(destination, attempt);
         Descriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
         if (!file.valid()) {
             if (errno == EEXIST) {

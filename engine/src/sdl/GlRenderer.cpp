@@ -16,9 +16,9 @@ namespace {
 
 // A batch of 16 384 quads is 1 MiB of vertices, the most 16-bit indices can reach. A frame
 // of the game stays far below it and goes out in one draw call per run of glyphs or of other
-// quads; with software rasterisers
-// (llvmpipe), larger single batches measured slower than this size with a flush after each
-// batch, which lets the rasteriser threads fill one batch while the next is being set up.
+// quads; with software rasterisers (llvmpipe), larger single batches measured slower than this
+// size with a flush after each full batch, which lets the rasteriser threads fill one batch
+// while the next is being set up.
 constexpr std::size_t batchQuads = 16384;
 static_assert(batchQuads * kelvo::detail::verticesPerQuad <= 65536);
 

@@ -5,9 +5,9 @@
 // cleared to a dark colour and scissored so nothing spills into the bars. Quads, sprites and
 // glyphs all sample the one atlas (quads and sprites the nearest texel, glyphs by their
 // coverage of each pixel) and go out in painter's order, one draw call per full batch, per run
-// of glyphs or of other quads and before an atlas rebuild, plus one at the end of the frame; each
-// draw is flushed at once so the GPU (or a software rasteriser's threads) starts on it while
-// the CPU fills the next batch. The atlas is rebuilt and uploaded when the image table has
+// of glyphs or of other quads and before an atlas rebuild, plus one at the end of the frame; a
+// full batch is flushed at once so the GPU (or a software rasteriser's threads) starts on it
+// while the CPU fills the next one. The atlas is rebuilt and uploaded when the image table has
 // changed since it was built: at the start of a frame, or before a sprite within one.
 // Needs a current GL 3.3 core context for its whole life; main thread only.
 #pragma once
