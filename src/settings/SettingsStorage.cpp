@@ -205,8 +205,7 @@ std::optional<pid_t> temporaryOwner(std::string_view name, std::string_view stem
     }
     const std::optional<unsigned long> process = writtenNumber(name.substr(0, dash));
     const std::optional<unsigned long> attempt = writtenNumber(name.substr(dash + 1));
-    if (!process || !attempt || *process == 0 ||
-        *process > static_cast<unsigned long>(std::numeric_limits<pid_t>::max()) ||
+    if (!process || !attempt || *process > static_cast<unsigned long>(std::numeric_limits<pid_t>::max()) ||
         *attempt >= static_cast<unsigned long>(temporaryNameAttempts)) {
         return std::nullopt;
     }

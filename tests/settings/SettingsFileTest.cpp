@@ -164,10 +164,14 @@ TEST_F(SettingsFileTest, EveryWholePercentRoundTrips) {
     }
 }
 
+// A file where a folder should be means there is no settings file: it is missing, not
+// unreadable, and nothing is said.
 TEST_F(SettingsFileTest, UnwritableFolderKeepsValuesInMemory) {
     write(root / "blocker", "a file where the folder should be");
     setenv("XDG_CONFIG_HOME", (root / "blocker" / "config").c_str(), 1);
+    testing::internal::CaptureStderr();
     QuillfernGame game;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     QuillfernGameTestAccess a{game};
     EXPECT_EQ(a.musicVolume(), 0.35f);
     a.musicVolume() = 0.9f;

@@ -69,19 +69,38 @@ forked::Outcome startInChild() {
 
 using SettingsStorage = SettingsFileTest;
 
+// A hard-linked file too large to be a settings file is not rewritten in place: its bytes
+// could not be kept to write back.
 TEST_F(SettingsStorage, AFileLargerThan64KiBIsUnusable) {
     const struct {
         std::size_t size;
+        bool hardLinked;
         bool accepted;
-    } cases[] = {{largestSettingsFile, true}, {largestSettingsFile + 1, false}};
+        bool leftAsItIs;
+    } cases[] = {
+        {largestSettingsFile, false, true, false},
+        {largestSettingsFile, true, true, false},
+        {largestSettingsFile + 1, false, false, false},
+        {largestSettingsFile + 1, true, false, true},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.size);
+        SCOPED_TRACE(std::to_string(c.size) + (c.hardLinked ? " bytes, hard-linked" : " bytes"));
+        fs::remove_all(currentFile().parent_path());
+        fs::remove(root / "other-name.cfg");
         const std::string content = paddedFile(c.size);
         ASSERT_EQ(content.size(), c.size);
         write(currentFile(), content);
+        if (c.hardLinked) {
+            fs::create_hard_link(currentFile(), root / "other-name.cfg");
+        }
         QuillfernGame game;
-        EXPECT_EQ(QuillfernGameTestAccess{game}.musicVolume(), c.accepted ? 0.8f : 0.35f);
-        EXPECT_EQ(read(currentFile()), c.accepted ? content : defaultsFile);
+        QuillfernGameTestAccess a{game};
+        EXPECT_EQ(a.musicVolume(), c.accepted ? 0.8f : 0.35f);
+        EXPECT_EQ(read(currentFile()), c.accepted || c.leftAsItIs ? content : defaultsFile);
+        a.musicVolume() = 0.5f;
+        game.saveSettings();
+        const std::string saved = c.accepted ? canonicalFile(50, 20, 1, 1) : canonicalFile(50, 65, 0, 0);
+        EXPECT_EQ(read(currentFile()), c.leftAsItIs ? content : saved);
     }
 }
 
@@ -440,20 +459,24 @@ pid_t endedProcess() {
     return process;
 }
 
+// The start-up runs as another user when root runs the test, so that the test's own processes
+// and the system's first one are another user's, as the game's own process is its user's.
 TEST_F(SettingsStorage, StartUpRemovesTheTemporaryFilesOfSavesThatNoLongerRun) {
     const RunningProcess running;
     ASSERT_GT(running.id(), 0);
     const std::string ended = std::to_string(endedProcess());
-    const std::string own = std::to_string(getpid());
     const std::string stem = "settings.cfg.tmp-";
     const fs::path folder = currentFile().parent_path();
-    const fs::path victim = root / "victim";
-    write(victim, "precious");
+    const fs::path linkTarget = root / "link-target";
+    const fs::path linkedFile = root / "linked-file";
+    write(linkTarget, "precious");
+    write(linkedFile, "precious");
     write(currentFile(), defaultsFile);
     const std::vector<std::string> abandoned = {stem + ended + "-0", stem + ended + "-15", stem + "2147483647-0"};
     const std::vector<std::string> otherFiles = {
-        stem + own + "-0",
         stem + std::to_string(running.id()) + "-3",
+        stem + "1-0",
+        stem + "0-0",
         stem + ended + "-16",
         stem + ended + "-01",
         stem + "0" + ended + "-0",
@@ -463,7 +486,7 @@ TEST_F(SettingsStorage, StartUpRemovesTheTemporaryFilesOfSavesThatNoLongerRun) {
         stem + ended + "-0-1",
         stem + "2147483648-0",
         stem + std::to_string((std::int64_t{1} << 32) + std::stoll(ended)) + "-0",
-        "other.cfg.tmp-" + ended + "-0",
+        "settings.bak.tmp-" + ended + "-0",
         "settings.cfg.tmp",
     };
     for (const std::string& name : abandoned) {
@@ -472,20 +495,34 @@ TEST_F(SettingsStorage, StartUpRemovesTheTemporaryFilesOfSavesThatNoLongerRun) {
     for (const std::string& name : otherFiles) {
         write(folder / name, "someone else's");
     }
-    fs::create_symlink(victim, folder / (stem + ended + "-1"));
-    fs::create_hard_link(victim, folder / (stem + ended + "-2"));
+    fs::create_symlink(linkTarget, folder / (stem + ended + "-1"));
+    fs::create_hard_link(linkedFile, folder / (stem + ended + "-2"));
     fs::create_directory(folder / (stem + ended + "-3"));
     ASSERT_EQ(mkfifo((folder / (stem + ended + "-4")).c_str(), 0600), 0);
+    handToOtherUser(root, {folder});
 
-    QuillfernGame game;
+    const forked::Outcome outcome = forked::runInChild(
+        [&] {
+            if (!becomeOtherUser()) {
+                return std::string("cannot become another user");
+            }
+            write(folder / (stem + std::to_string(getpid()) + "-0"), "this game's own");
+            const QuillfernGame game;
+            return std::to_string(getpid());
+        },
+        60s);
+    ASSERT_TRUE(outcome.finished);
+    ASSERT_NE(outcome.report, "cannot become another user");
     std::vector<std::string> kept = otherFiles;
     kept.push_back("settings.cfg");
+    kept.push_back(stem + outcome.report + "-0");
     for (const char* attempt : {"-1", "-2", "-3", "-4"}) {
         kept.push_back(stem + ended + attempt);
     }
     std::sort(kept.begin(), kept.end());
     EXPECT_EQ(folderEntries(folder), kept);
-    EXPECT_EQ(read(victim), "precious");
+    EXPECT_EQ(read(linkTarget), "precious");
+    EXPECT_EQ(read(linkedFile), "precious");
     EXPECT_EQ(read(currentFile()), defaultsFile);
 }
 
