@@ -128,7 +128,8 @@ fs::path saveDestination(const fs::path& path) {
 bool overwrite(int descriptor, std::string_view text, std::size_t length) {
     std::string padded(text);
     padded.resize(std::max(length, text.size()), '\n');
-    return writeAll(descriptor, padded) && ::ftruncate(descriptor, static_cast<off_t>(text.size())) == 0 && ::fsync(descriptor) == 0;
+    return writeAll(descriptor, padded) && ::ftruncate(descriptor, static_cast<off_t>(text.size())) == 0 &&
+           ::fsync(descriptor) == 0;
 }
 
 // The save of a file that a rename cannot replace. The old bytes are kept and written back
@@ -147,7 +148,8 @@ void writeInPlace(const fs::path& destination, std::string_view text) {
     }
 }
 
-fs::path temporaryStem(const fs::path& destination) {
+// The front of every temporary file name of a save of the destination.
+std::string temporaryStem(const fs::path& destination) {
     return destination.filename().string() + std::string(temporaryMark);
 }
 
@@ -155,7 +157,7 @@ fs::path temporaryStem(const fs::path& destination) {
 // left by a crashed game of the same process number only moves the save on to the next attempt.
 fs::path temporaryName(const fs::path& destination, int attempt) {
     return destination.parent_path() /
-           (temporaryStem(destination).string() + std::to_string(::getpid()) + "-" + std::to_string(attempt));
+           (temporaryStem(destination) + std::to_string(::getpid()) + "-" + std::to_string(attempt));
 }
 
 // False only when no temporary file could be made; a save that fails after that leaves the
@@ -258,7 +260,7 @@ void writeSettingsFile(const fs::path& path, std::string_view text) {
 
 void removeAbandonedTemporaries(const fs::path& path) {
     const fs::path destination = saveDestination(path);
-    const std::string stem = temporaryStem(destination).string();
+    const std::string stem = temporaryStem(destination);
     const fs::path folder = destination.has_parent_path() ? destination.parent_path() : fs::path(".");
     std::error_code error;
     for (fs::directory_iterator entry(folder, error); !error && entry != fs::directory_iterator();

@@ -6,13 +6,17 @@
 
 #include <signal.h>
 #include <sys/ptrace.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 using namespace settings_test;
 
@@ -107,9 +111,66 @@ constexpr int tracingRefused = 77;
 // Far more stops than a save has: two for each system call, at its entry and at its exit.
 constexpr int largestStopCount = 4000;
 
-// Kills a child at each stop of its save in turn (every system call's entry and exit), the
-// file laid out afresh before each: between any two system calls the file holds the old or the
-// new settings. Over a longer file the new text is shorter, and the other way round.
+struct TracedSave {
+    bool traced = true;    // false: the system does not let the test trace its child
+    bool finished = false; // the save ended before the stop it was to be killed at
+    std::vector<long> calls; // the system call at each stop, entry and exit alike
+};
+
+// The system call a stopped child is in.
+long currentCall(pid_t child) {
+    std::ifstream in("/proc/" + std::to_string(child) + "/syscall");
+    long call = -1;
+    in >> call;
+    return call;
+}
+
+// Saves in a child that is stopped at each system call's entry and exit, and killed at the
+// given stop.
+TracedSave saveKilledAtStop(const QuillfernGame& game, int killStop) {
+    TracedSave save;
+    const pid_t child = fork();
+    if (child == 0) {
+        if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) {
+            _exit(tracingRefused);
+        }
+        raise(SIGSTOP);
+        game.saveSettings();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFSTOPPED(status)) {
+        save.traced = false;
+        return save;
+    }
+    ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_EXITKILL);
+    for (int stop = 0; stop < killStop && !save.finished; ++stop) {
+        ptrace(PTRACE_SYSCALL, child, nullptr, nullptr);
+        waitpid(child, &status, 0);
+        save.finished = WIFEXITED(status);
+        if (!save.finished) {
+            save.calls.push_back(currentCall(child));
+        }
+    }
+    if (!save.finished) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
+    return save;
+}
+
+// A flush comes after the last call that changed the file.
+bool flushedAtTheEnd(const std::vector<long>& calls) {
+    const auto changes = [](long call) { return call == SYS_write || call == SYS_pwrite64 || call == SYS_ftruncate; };
+    const auto lastChange = std::find_if(calls.rbegin(), calls.rend(), changes);
+    return lastChange != calls.rend() &&
+           std::any_of(calls.rbegin(), lastChange, [](long call) { return call == SYS_fsync || call == SYS_fdatasync; });
+}
+
+// Kills a save in place at each stop in turn, the file laid out afresh before each: between
+// any two system calls the file holds the old or the new settings. Over a longer file the new
+// text is shorter, and the other way round. The save that runs to its end flushes the file.
 TEST_F(SettingsCrash, AnInPlaceSaveKilledBetweenAnyTwoSystemCallsLeavesTheOldOrTheNewSettings) {
     const struct {
         const char* name;
@@ -124,43 +185,22 @@ TEST_F(SettingsCrash, AnInPlaceSaveKilledBetweenAnyTwoSystemCallsLeavesTheOldOrT
         SCOPED_TRACE(c.name);
         setValues(game, c.first);
         const std::string saved = c.first ? firstValues : secondValues;
-        bool finished = false;
-        for (int stops = 0; !finished; ++stops) {
-            ASSERT_LT(stops, largestStopCount);
+        for (int stop = 0;; ++stop) {
+            ASSERT_LT(stop, largestStopCount);
             arrange(c.previous, true);
-            const pid_t child = fork();
-            if (child == 0) {
-                if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) {
-                    _exit(tracingRefused);
-                }
-                raise(SIGSTOP);
-                game.saveSettings();
-                _exit(0);
-            }
-            ASSERT_GT(child, 0);
-            int status = 0;
-            waitpid(child, &status, 0);
-            if (WIFEXITED(status) && WEXITSTATUS(status) == tracingRefused) {
+            const TracedSave save = saveKilledAtStop(game, stop);
+            if (!save.traced) {
                 GTEST_SKIP() << "this system does not let a test trace its own child";
-            }
-            ASSERT_TRUE(WIFSTOPPED(status));
-            ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_EXITKILL);
-            for (int stop = 0; stop < stops && !finished; ++stop) {
-                ptrace(PTRACE_SYSCALL, child, nullptr, nullptr);
-                waitpid(child, &status, 0);
-                finished = WIFEXITED(status);
-            }
-            if (!finished) {
-                kill(child, SIGKILL);
-                waitpid(child, nullptr, 0);
             }
             const std::string content = read(currentFile());
             const std::string settings = acceptedSettings(content);
             ASSERT_TRUE(settings == acceptedSettings(c.previous) || settings == saved)
-                << "killed at stop " << stops << ":\n" << content;
+                << "killed at stop " << stop << ":\n" << content;
             ASSERT_TRUE(fs::equivalent(currentFile(), otherName()));
-            if (finished) {
+            if (save.finished) {
                 EXPECT_EQ(content, saved);
+                EXPECT_TRUE(flushedAtTheEnd(save.calls));
+                break;
             }
         }
     }
