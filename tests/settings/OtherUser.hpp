@@ -16,6 +16,9 @@ namespace settings_test {
 constexpr uid_t otherUser = 65534;
 constexpr gid_t otherGroup = 65534;
 
+// What a child reports when it cannot become the other user.
+constexpr const char* refused = "cannot become another user";
+
 inline bool runningAsRoot() {
     return geteuid() == 0;
 }

@@ -31,8 +31,6 @@ Status statusOf(const fs::path& path) {
     return {status.st_mode & 07777, status.st_uid};
 }
 
-constexpr const char* refused = "cannot become another user";
-
 struct StartUp {
     forked::Outcome outcome; // the values in use after start-up, and whether it wrote the current file
     std::string standardError;
