@@ -3,7 +3,8 @@
 //
 // The file is read and saved through SettingsStorage: a FIFO, a device or a file larger than
 // any settings file is unusable, and a crash or a full disk during a save leaves the previous
-// file whole.
+// file whole. A file that exists but cannot be read is not missing: the game runs on the
+// defaults, says so in one line and leaves the file as it is.
 #include "QuillfernGame.hpp"
 
 #include "settings/Percent.hpp"
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -31,8 +33,10 @@ std::string environmentValue(const char* name) {
     return value != nullptr ? value : "";
 }
 
+// A relative XDG_CONFIG_HOME is ignored, as the base directory convention asks: it would put
+// the settings wherever the game happens to be started.
 std::filesystem::path configRoot() {
-    if (const std::string xdg = environmentValue("XDG_CONFIG_HOME"); !xdg.empty()) {
+    if (const std::filesystem::path xdg = environmentValue("XDG_CONFIG_HOME"); xdg.is_absolute()) {
         return xdg;
     }
     if (const std::string home = environmentValue("HOME"); !home.empty()) {
@@ -93,6 +97,11 @@ std::optional<settings::StoredValues> usableValues(const settings::StoredFile& f
     return stored;
 }
 
+void reportUnreadable(const std::filesystem::path& path, const std::error_code& cause) {
+    std::cerr << path.string() << ": cannot be read (" << cause.message()
+              << "); the game runs on the default settings and leaves the file as it is\n";
+}
+
 } // namespace
 
 void QuillfernGame::saveSettings() const {
@@ -106,15 +115,22 @@ void QuillfernGame::saveSettings() const {
 }
 
 void QuillfernGame::loadSettings() {
+    settings::removeAbandonedTemporaries(settingsPath());
     settings::StoredFile file = settings::readSettingsFile(settingsPath());
     bool fromLegacy = false;
-    if (file.outcome == settings::ReadOutcome::NotOpened) {
+    if (file.outcome == settings::ReadOutcome::Missing) {
         file = settings::readSettingsFile(legacySettingsPath());
-        if (file.outcome == settings::ReadOutcome::NotOpened) {
+        if (file.outcome == settings::ReadOutcome::Missing) {
             saveSettings();
             return;
         }
         fromLegacy = true;
+    }
+    // Writing the defaults now would lose the values the file holds; at the older location
+    // it would hide them from every later start.
+    if (file.outcome == settings::ReadOutcome::Unreadable) {
+        reportUnreadable(fromLegacy ? legacySettingsPath() : settingsPath(), file.openError);
+        return;
     }
     if (const std::optional<settings::StoredValues> stored = usableValues(file)) {
         const float music = static_cast<float>(stored->music) / 100.0f;

@@ -1,6 +1,7 @@
 // SettingsFileTest.cpp — reading, validating, migrating and writing the settings file.
 #include "settings/SettingsFixture.hpp"
 
+#include <optional>
 #include <vector>
 
 using namespace settings_test;
@@ -84,6 +85,7 @@ std::vector<FileCase> fileCases() {
         {"an empty value is a conversion failure", canonicalFile(80, 20, 1, 1) + "music=\n", false},
         {"file ends right after a later key's =", canonicalFile(80, 20, 1, 1) + "music=", true},
         {"trailing text without =", canonicalFile(80, 20, 1, 1) + "music", true},
+        {"line feeds after the last line", canonicalFile(80, 20, 1, 1) + "\n\n\n\n", true},
         {"white space before values", "version=\t1\nmusic=\v80\neffects=\f20\nfullscreen=\r1\nrussian=+1\nchecksum= \t" + sum + "\n", true},
     };
 }
@@ -162,10 +164,14 @@ TEST_F(SettingsFileTest, EveryWholePercentRoundTrips) {
     }
 }
 
+// A file where a folder should be means there is no settings file: it is missing, not
+// unreadable, and nothing is said.
 TEST_F(SettingsFileTest, UnwritableFolderKeepsValuesInMemory) {
     write(root / "blocker", "a file where the folder should be");
     setenv("XDG_CONFIG_HOME", (root / "blocker" / "config").c_str(), 1);
+    testing::internal::CaptureStderr();
     QuillfernGame game;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     QuillfernGameTestAccess a{game};
     EXPECT_EQ(a.musicVolume(), 0.35f);
     a.musicVolume() = 0.9f;
@@ -176,24 +182,41 @@ TEST_F(SettingsFileTest, UnwritableFolderKeepsValuesInMemory) {
 
 namespace {
 
-// Loads with neither configuration variable set, from a working directory of its own that
-// sees the assets; the environment and the working directory are restored afterwards.
-Loaded loadWithoutConfigurationDirectory(const std::filesystem::path& work) {
+void setOrUnset(const char* name, const std::optional<std::string>& value) {
+    if (value) {
+        setenv(name, value->c_str(), 1);
+    } else {
+        unsetenv(name);
+    }
+}
+
+std::optional<std::string> environmentValue(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+}
+
+// Loads from a working directory of its own that sees the assets, with the two configuration
+// variables as given (none: unset); the environment and the working directory are restored
+// afterwards.
+Loaded loadIn(const std::filesystem::path& work, const std::optional<std::string>& xdg,
+              const std::optional<std::string>& home) {
     std::filesystem::create_directories(work);
     const std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::create_directory_symlink(before / "assets", work / "assets");
-    const char* homeValue = std::getenv("HOME");
-    const std::string home = homeValue != nullptr ? homeValue : "";
-    const char* xdgValue = std::getenv("XDG_CONFIG_HOME");
-    const std::string xdg = xdgValue != nullptr ? xdgValue : "";
+    const std::optional<std::string> previousHome = environmentValue("HOME");
+    const std::optional<std::string> previousXdg = environmentValue("XDG_CONFIG_HOME");
     std::filesystem::current_path(work);
-    unsetenv("XDG_CONFIG_HOME");
-    unsetenv("HOME");
+    setOrUnset("XDG_CONFIG_HOME", xdg);
+    setOrUnset("HOME", home);
     const Loaded loaded = loadGame();
     std::filesystem::current_path(before);
-    setenv("HOME", home.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", xdg.c_str(), 1);
+    setOrUnset("HOME", previousHome);
+    setOrUnset("XDG_CONFIG_HOME", previousXdg);
     return loaded;
+}
+
+Loaded loadWithoutConfigurationDirectory(const std::filesystem::path& work) {
+    return loadIn(work, std::nullopt, std::nullopt);
 }
 
 std::size_t entriesIn(const std::filesystem::path& folder) {
@@ -203,18 +226,37 @@ std::size_t entriesIn(const std::filesystem::path& folder) {
 
 } // namespace
 
+// A relative XDG_CONFIG_HOME is ignored, as an empty one is.
 TEST_F(SettingsFileTest, LocationFollowsTheEnvironment) {
     const std::filesystem::path home = root / "home";
-    std::filesystem::create_directories(home);
-    setenv("XDG_CONFIG_HOME", "", 1);
-    setenv("HOME", home.c_str(), 1);
-    loadGame();
-    EXPECT_TRUE(std::filesystem::exists(home / ".config" / "quillfern" / "settings.cfg"));
-
     const std::filesystem::path work = root / "work";
-    loadWithoutConfigurationDirectory(work);
-    EXPECT_EQ(read(work / "quillfern-settings.cfg"), defaultsFile);
-    EXPECT_EQ(entriesIn(work), 2u) << "no folder is created without a configuration directory";
+    const std::filesystem::path xdg = root / "xdg";
+    const std::filesystem::path underHome = home / ".config" / "quillfern" / "settings.cfg";
+    const std::filesystem::path inWork = work / "quillfern-settings.cfg";
+    const struct {
+        const char* name;
+        std::optional<std::string> xdg;
+        bool homeSet;
+        std::filesystem::path file;
+    } cases[] = {
+        {"an absolute XDG_CONFIG_HOME", xdg.string(), true, xdg / "quillfern" / "settings.cfg"},
+        {"an empty XDG_CONFIG_HOME", "", true, underHome},
+        {"no XDG_CONFIG_HOME", std::nullopt, true, underHome},
+        {"a relative XDG_CONFIG_HOME", "config", true, underHome},
+        {"a relative XDG_CONFIG_HOME from here", "./config", true, underHome},
+        {"a relative XDG_CONFIG_HOME and no HOME", "config", false, inWork},
+        {"neither variable", std::nullopt, false, inWork},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::filesystem::path& folder : {home, work, xdg}) {
+            std::filesystem::remove_all(folder);
+        }
+        std::filesystem::create_directories(home);
+        loadIn(work, c.xdg, c.homeSet ? std::optional<std::string>(home.string()) : std::nullopt);
+        EXPECT_EQ(read(c.file), defaultsFile);
+        EXPECT_EQ(entriesIn(work), c.file == inWork ? 2u : 1u) << "the working directory holds nothing else";
+    }
 }
 
 TEST_F(SettingsFileTest, WithoutAConfigurationDirectoryTheOlderFileIsMigratedInTheWorkingDirectory) {

@@ -1,19 +1,25 @@
-// SettingsFixture.hpp — a fresh configuration folder per test, and helpers to write settings
-// files the way the game's format defines them.
+// SettingsFixture.hpp — a fresh configuration folder per test (HOME included, so no fault can
+// reach the user's own), helpers to write settings files the way the game's format defines
+// them, and the settings a file holds as the game's reader sees them.
 #pragma once
 
+#include "settings/SettingsReader.hpp"
 #include "support/GameAccess.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace settings_test {
 
@@ -49,6 +55,28 @@ inline std::string canonicalFile(int music, int effects, int fullscreen, int rus
     return body + "checksum=" + hex8(fnv1a(prefix, body)) + "\n";
 }
 
+// The file the game would write for the settings that the text holds, when the game's reader
+// accepts the text; empty when it does not.
+inline std::string acceptedSettings(const std::string& text) {
+    std::istringstream in(text);
+    const settings::StoredValues values = settings::readStoredValues(in);
+    if (!settings::usable(values) ||
+        values.checksum != fnv1a(currentPrefix, payload(values.music, values.effects, values.fullscreen, values.russian))) {
+        return {};
+    }
+    return canonicalFile(values.music, values.effects, values.fullscreen, values.russian);
+}
+
+// The names in a folder, sorted.
+inline std::vector<std::string> folderEntries(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 class SettingsFileTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -56,8 +84,19 @@ protected:
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         root = pattern;
         setenv("XDG_CONFIG_HOME", root.c_str(), 1);
+        if (const char* home = std::getenv("HOME")) {
+            previousHome = home;
+        }
+        setenv("HOME", (root / "home").c_str(), 1);
     }
-    void TearDown() override { std::filesystem::remove_all(root); }
+    void TearDown() override {
+        if (previousHome) {
+            setenv("HOME", previousHome->c_str(), 1);
+        } else {
+            unsetenv("HOME");
+        }
+        std::filesystem::remove_all(root);
+    }
 
     std::filesystem::path currentFile() const { return root / "quillfern" / "settings.cfg"; }
     std::filesystem::path legacyFile() const { return root / "kelvo-survivor" / "settings.cfg"; }
@@ -72,6 +111,9 @@ protected:
     }
 
     std::filesystem::path root;
+
+private:
+    std::optional<std::string> previousHome;
 };
 
 } // namespace settings_test
