@@ -123,6 +123,13 @@ TEST_F(ImageLimits, FilesDeclaringMoreThanTheirDataOrTheBudgetHoldsTakeNoMemoryF
         {"4096 by 4096 RGBA from 1 KB of image data amid 2 MiB of padding chunks",
          png_files::rgbaHeader(4096, 4096) + paddingChunks() + chunk("IDAT", fewRgbaRows) + paddingChunks() + end,
          tooLittleData(4096, 4096, fewRgbaRows.size())},
+        // A chunk counts only what the file holds of it, and nothing after the end chunk counts.
+        {"4096 by 4096 RGBA from an image data chunk of 2 GiB cut short",
+         png_files::rgbaHeader(4096, 4096) + hugeChunk("IDAT"), tooLittleData(4096, 4096, 3)},
+        {"4096 by 4096 RGBA with its image data after the end chunk",
+         png_files::rgbaHeader(4096, 4096) + chunk("IDAT", fewRgbaRows) + end + paddingChunks() +
+             chunk("IDAT", std::string(1 << 20, '\0')),
+         tooLittleData(4096, 4096, fewRgbaRows.size())},
         {"a text chunk of 2 GiB", header + hugeChunk("tEXt"), ""},
         {"a compressed text chunk of 2 GiB", header + hugeChunk("zTXt"), ""},
         {"an international text chunk of 2 GiB", header + hugeChunk("iTXt"), ""},

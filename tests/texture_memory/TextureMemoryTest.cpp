@@ -1,9 +1,10 @@
 // TextureMemoryTest.cpp — the real game on a virtual display with one image of the largest
 // size among its assets holds that image and its texture, and little more: the atlas goes to
-// the texture a band of rows at a time, never as a whole copy of its own.
+// the texture a band of rows at a time, never as a whole copy of its own, and every band lands
+// where it belongs (the main menu's text and ground lie in bands below the large image).
 //
 // Needs Xvfb (skipped with a message when it is not installed), xdotool and ImageMagick.
-#include "Desktop.hpp"
+#include "GameScreens.hpp"
 #include "engine/PngFiles.hpp"
 
 #include <gtest/gtest.h>
@@ -14,14 +15,14 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
+#include <vector>
 
 namespace {
 
 using namespace e2e;
 
 constexpr auto windowTimeout = 30s;
-constexpr auto frameTimeout = 30s;
+constexpr auto menuTimeout = 30s;
 constexpr long imageKiB = 4096L * 4096 * 4 / 1024;
 // The texture of the largest atlas, 4352 texels a side.
 constexpr long largestTextureKiB = 4352L * 4352 * 4 / 1024;
@@ -58,7 +59,7 @@ protected:
         }
     }
 
-    // The game's peak memory once its first frame is on screen, started from the folder.
+    // The game's peak memory once its main menu is on screen, started from the folder.
     long peakOnceDrawn(const VirtualDisplay& display, const fs::path& gameFolder, const std::string& name) {
         const fs::path config = folder_ / (name + "-config");
         const fs::path shots = folder_ / (name + "-shots");
@@ -69,12 +70,9 @@ protected:
         GameSession game(display, QUILLFERN_BINARY, config, shots);
         fs::current_path(root);
         EXPECT_TRUE(game.waitForWindow(windowTimeout)) << name << ": no window";
-        const auto deadline = std::chrono::steady_clock::now() + frameTimeout;
-        bool drawn = false;
-        while (!drawn && game.process().running() && std::chrono::steady_clock::now() < deadline) {
-            drawn = game.screenshot("frame").meanOfAll() != Rgb{0, 0, 0};
-        }
-        EXPECT_TRUE(drawn) << name << ": no frame drawn";
+        const std::vector<std::string> problems =
+            awaitScreen(game, mainMenu(menuGroundMean("assets/puny-world/grass.png")), menuTimeout);
+        EXPECT_TRUE(problems.empty()) << name << ": not the main menu:" << joined(problems);
         std::istringstream pid(
             runTool({"xdotool", "search", "--name", "^Quillfern$", "getwindowpid"}, display.name()).output);
         std::string first;
