@@ -1,6 +1,9 @@
 // HostileStartupTest.cpp — the game binary started where it cannot open a window: with no
 // display and no runtime folder its standard error holds its own one line and nothing else,
-// and under a file-size limit of zero its start-up save fails quietly instead of killing it.
+// under a file-size limit of zero its start-up save fails quietly instead of killing it, and
+// hostile images among its assets end it with one line naming the file, in little memory.
+#include "engine/PngFiles.hpp"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -15,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <stdexcept>
 #include <string>
@@ -38,6 +42,7 @@ struct GameRun {
     int exitCode = -1;
     int signal = 0;
     std::string standardError;
+    long peakKiB = 0; // the most resident memory it held
 };
 
 std::vector<std::string> environmentWithoutADisplay(const fs::path& config) {
@@ -53,9 +58,9 @@ std::vector<std::string> environmentWithoutADisplay(const fs::path& config) {
     return variables;
 }
 
-// Runs the game from the repository root, where its assets are, with standard error on a pipe
-// (which no file-size limit touches).
-GameRun runGame(const fs::path& config, bool noFileSize) {
+// Runs the game from the given folder (the repository root, where its assets are, by default),
+// with standard error on a pipe (which no file-size limit touches).
+GameRun runGame(const fs::path& config, bool noFileSize, const fs::path& folder = fs::current_path()) {
     std::vector<std::string> variables = environmentWithoutADisplay(config);
     std::vector<char*> environment;
     for (std::string& variable : variables) {
@@ -68,6 +73,9 @@ GameRun runGame(const fs::path& config, bool noFileSize) {
     }
     const pid_t child = fork();
     if (child == 0) {
+        if (chdir(folder.c_str()) != 0) {
+            _exit(126);
+        }
         if (noFileSize) {
             const rlimit none{0, 0};
             setrlimit(RLIMIT_FSIZE, &none);
@@ -101,7 +109,9 @@ GameRun runGame(const fs::path& config, bool noFileSize) {
         kill(child, SIGKILL);
     }
     int status = 0;
-    waitpid(child, &status, 0);
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    run.peakKiB = usage.ru_maxrss;
     run.exited = ended && WIFEXITED(status);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
@@ -150,6 +160,84 @@ TEST_F(HostileStartup, AFileSizeLimitOfZeroLeavesTheStartUpSaveFailingQuietly) {
     EXPECT_EQ(readFile(settings), "unusable") << "a failed save leaves the file as it was";
     EXPECT_EQ(std::distance(fs::directory_iterator(settings.parent_path()), fs::directory_iterator()), 1)
         << "no temporary file is left behind";
+}
+
+// A copy of the game's assets in the folder.
+void copyAssets(const fs::path& folder) {
+    fs::create_directories(folder);
+    fs::copy("assets", folder / "assets", fs::copy_options::recursive);
+}
+
+void writeFile(const fs::path& path, const std::string& header, const std::string& data) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        << header << png_files::chunk("IDAT", data) << png_files::chunk("IEND", "");
+}
+
+constexpr long budgetKiB = 64 * 1024; // the RGBA of one image of 4096 by 4096 pixels
+
+// Each of these once made the game take gigabytes, or seconds, before it failed. The files are
+// written before the game starts and dropped from the test's memory, which the game's child
+// process starts with.
+TEST_F(HostileStartup, HostileImagesEndTheGameWithOneLineNamingTheFileInLittleMemory) {
+    const fs::path plain = config_ / "plain";
+    copyAssets(plain);
+    const GameRun normal = runGame(config_, false, plain);
+    ASSERT_TRUE(normal.exited) << normal.standardError;
+
+    const std::string first = "assets/tiny-dungeon/tile_0109.png";
+    const std::string tooLarge = first + ": image too large (";
+    const std::string atMost = " pixels; a texture holds at most 4096 by 4096 pixels)\n";
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> write; // into the copy's folder
+        std::string line;
+    } cases[] = {
+        {"1 by 16382 pixels in a few hundred bytes",
+         [&](const fs::path& folder) {
+             writeFile(folder / first, png_files::rgbaHeader(1, 16382), png_files::deflatedRows(4, 16382));
+         },
+         tooLarge + "1 by 16382" + atMost},
+        {"16382 by 16382 pixels of 1 bit in 33 KB",
+         [&](const fs::path& folder) {
+             writeFile(folder / first, png_files::header(16382, 16382, 1, PNG_COLOR_TYPE_GRAY),
+                       png_files::deflatedRows(2048, 16382));
+         },
+         tooLarge + "16382 by 16382" + atMost},
+        {"16382 by 16382 RGBA behind 1 MiB of padding chunks",
+         [&](const fs::path& folder) {
+             std::string padding;
+             for (int i = 0; i < 16; ++i) {
+                 padding += png_files::chunk("quIL", std::string(65536, '\0'));
+             }
+             writeFile(folder / first, png_files::rgbaHeader(16382, 16382) + padding,
+                       png_files::deflated(std::string(4096, '\0')));
+         },
+         tooLarge + "16382 by 16382" + atMost},
+        {"every image 4096 by 4096 pixels",
+         [](const fs::path& folder) {
+             const std::string data = png_files::deflatedRows(4096 * 4, 4096, 512);
+             for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder / "assets")) {
+                 if (entry.path().extension() == ".png") {
+                     writeFile(entry.path(), png_files::rgbaHeader(4096, 4096), data);
+                 }
+             }
+         },
+         "assets/tiny-dungeon/tile_0098.png: no room in the texture atlas for 4096 by 4096 pixels beside 1 other "
+         "image (it holds at most 4352 by 4352 texels)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = config_ / "hostile";
+        fs::remove_all(folder);
+        copyAssets(folder);
+        c.write(folder);
+        const GameRun run = runGame(config_, false, folder);
+        ASSERT_TRUE(run.exited) << "signal " << run.signal << "\n" << run.standardError;
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.standardError, c.line);
+        EXPECT_LE(run.peakKiB, normal.peakKiB * 3 / 2 + budgetKiB)
+            << "KiB at most, against " << normal.peakKiB << " KiB of the game with its own images";
+    }
 }
 
 } // namespace

@@ -1,10 +1,12 @@
-// ImageLimitsTest.cpp — hostile image files: a tiny file that declares a huge image or a huge
-// chunk takes no memory for it, an image the atlas cannot hold is refused when it is loaded,
-// a FIFO or a device is never read, and a failed allocation is one line naming the file.
+// ImageLimitsTest.cpp — hostile image files: an image is at most 4096 by 4096 pixels, and a
+// file declaring more, or more RGBA than its image data chunks could inflate to, takes no
+// memory for it; a texture the atlas could not hold beside the live ones is refused when it is
+// loaded; a FIFO or a device is never read; and a failed allocation is its own line.
 #include "PngFiles.hpp"
 
 #include "common/Atlas.hpp"
 #include "common/Image.hpp"
+#include "kelvo/Texture2D.hpp"
 #include "support/ForkedChild.hpp"
 
 #include <gtest/gtest.h>
@@ -26,9 +28,13 @@ using namespace std::chrono_literals;
 using kelvo::detail::Atlas;
 using kelvo::detail::decodePng;
 using kelvo::detail::Image;
-using kelvo::detail::ImageTable;
+using kelvo::detail::largestImageSide;
+using png_files::chunk;
 
-constexpr long memoryAllowanceKiB = 64 * 1024;
+constexpr long memoryAllowanceKiB = 16 * 1024;
+// Deflate codes a run of at most 258 bytes in no fewer than two bits.
+constexpr std::uint64_t largestInflation = 1032;
+constexpr std::size_t rgbaBytes = 4;
 
 // The decoder's message for the file, or "decoded" when it succeeded.
 std::string decodeMessage(const fs::path& path) {
@@ -48,6 +54,27 @@ testing::AssertionResult oneLineNaming(const std::string& message, const fs::pat
     return testing::AssertionSuccess();
 }
 
+std::string tooLarge(int width, int height) {
+    return "image too large (" + std::to_string(width) + " by " + std::to_string(height) +
+           " pixels; a texture holds at most 4096 by 4096 pixels)";
+}
+
+std::string tooLittleData(int width, int height, std::size_t dataBytes) {
+    return "too little image data for " + std::to_string(width) + " by " + std::to_string(height) + " pixels (" +
+           std::to_string(dataBytes) + " bytes)";
+}
+
+// 1 MiB of chunks that do not change the pixels.
+std::string paddingChunks() {
+    std::string chunks;
+    for (int i = 0; i < 16; ++i) {
+        chunks += chunk("quIL", std::string(65536, '\0'));
+    }
+    return chunks;
+}
+
+const std::string end = chunk("IEND", "");
+
 class ImageLimits : public testing::Test {
 protected:
     void SetUp() override {
@@ -66,29 +93,56 @@ protected:
     fs::path dir_;
 };
 
-TEST_F(ImageLimits, TinyFilesDeclaringHugeImagesOrChunksTakeNoMemoryForThem) {
-    using png_files::chunk;
-    const std::string end = chunk("IEND", "");
+TEST_F(ImageLimits, FilesDeclaringMoreThanTheirDataOrTheBudgetHoldsTakeNoMemoryForIt) {
     const std::string fewRows = chunk("IDAT", png_files::deflated(std::string(10, '\0'))) + end;
     const std::string header = png_files::rgbaHeader(16, 16);
     // A chunk header whose length runs far past the end of the file.
     const auto hugeChunk = [](const char* type) { return std::string("\x7f\xff\xff\xf0", 4) + type + "abc"; };
+    const std::string sparseOneBit = png_files::deflatedRows(512, 4096, 200);
+    const std::string fewRgbaRows = png_files::deflatedRows(4096 * rgbaBytes, 64);
     const struct {
         const char* name;
         std::string bytes;
+        std::string reason; // after the path and a colon; empty: libpng's own
     } cases[] = {
-        {"16000 by 16000 pixels", png_files::rgbaHeader(16000, 16000) + fewRows},
-        {"16384 by 16384 pixels", png_files::rgbaHeader(16384, 16384) + fewRows},
-        {"a text chunk of 2 GiB", header + hugeChunk("tEXt")},
-        {"a compressed text chunk of 2 GiB", header + hugeChunk("zTXt")},
-        {"an international text chunk of 2 GiB", header + hugeChunk("iTXt")},
-        {"a colour profile of 2 GiB", header + hugeChunk("iCCP")},
-        {"an unknown chunk of 2 GiB", header + hugeChunk("quIL")},
+        {"16000 by 16000 pixels", png_files::rgbaHeader(16000, 16000) + fewRows, tooLarge(16000, 16000)},
+        {"1 by 16382 pixels in a few hundred bytes",
+         png_files::rgbaHeader(1, 16382) + chunk("IDAT", png_files::deflatedRows(rgbaBytes, 16382)) + end,
+         tooLarge(1, 16382)},
+        {"16382 by 16382 pixels of 1 bit in 33 KB",
+         png_files::header(16382, 16382, 1, PNG_COLOR_TYPE_GRAY) + chunk("IDAT", png_files::deflatedRows(2048, 16382)) +
+             end,
+         tooLarge(16382, 16382)},
+        {"16382 by 16382 RGBA behind 1 MiB of padding chunks",
+         png_files::rgbaHeader(16382, 16382) + paddingChunks() + fewRows, tooLarge(16382, 16382)},
+        // Within the budget: the rows pack into 2 KB, the RGBA they expand to needs 65 KB.
+        {"4096 by 4096 pixels of 1 bit in 13 KB",
+         png_files::header(4096, 4096, 1, PNG_COLOR_TYPE_GRAY) + chunk("IDAT", sparseOneBit) + end,
+         tooLittleData(4096, 4096, sparseOneBit.size())},
+        // The padding does not inflate to pixels, wherever it stands.
+        {"4096 by 4096 RGBA from 1 KB of image data amid 2 MiB of padding chunks",
+         png_files::rgbaHeader(4096, 4096) + paddingChunks() + chunk("IDAT", fewRgbaRows) + paddingChunks() + end,
+         tooLittleData(4096, 4096, fewRgbaRows.size())},
+        // A chunk counts only what the file holds of it, and nothing after the end chunk counts.
+        {"4096 by 4096 RGBA from an image data chunk of 2 GiB cut short",
+         png_files::rgbaHeader(4096, 4096) + hugeChunk("IDAT"), tooLittleData(4096, 4096, 3)},
+        {"4096 by 4096 RGBA with its image data after the end chunk",
+         png_files::rgbaHeader(4096, 4096) + chunk("IDAT", fewRgbaRows) + end + paddingChunks() +
+             chunk("IDAT", std::string(1 << 20, '\0')),
+         tooLittleData(4096, 4096, fewRgbaRows.size())},
+        {"a text chunk of 2 GiB", header + hugeChunk("tEXt"), ""},
+        {"a compressed text chunk of 2 GiB", header + hugeChunk("zTXt"), ""},
+        {"an international text chunk of 2 GiB", header + hugeChunk("iTXt"), ""},
+        {"a colour profile of 2 GiB", header + hugeChunk("iCCP"), ""},
+        {"an unknown chunk of 2 GiB", header + hugeChunk("quIL"), ""},
     };
+    ASSERT_LT(cases[1].bytes.size(), 300U);
+    ASSERT_LT(cases[2].bytes.size(), 34000U);
+    ASSERT_GT(sparseOneBit.size(), 5 * (4096 * 513 / largestInflation)) << "far above what the packed rows need";
+    ASSERT_LT(sparseOneBit.size() * 4, 4096 * 4096 * rgbaBytes / largestInflation) << "far below what the RGBA needs";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const fs::path path = writeBytes("tiny.png", c.bytes);
-        ASSERT_LT(c.bytes.size(), 100U);
+        const fs::path path = writeBytes("hostile.png", c.bytes);
         const forked::Outcome outcome = forked::runInChild(
             [&path] {
                 const long before = forked::peakResidentKiB();
@@ -99,38 +153,86 @@ TEST_F(ImageLimits, TinyFilesDeclaringHugeImagesOrChunksTakeNoMemoryForThem) {
         ASSERT_TRUE(outcome.finished) << outcome.report;
         const std::size_t space = outcome.report.find(' ');
         EXPECT_LT(std::stol(outcome.report.substr(0, space)), memoryAllowanceKiB) << "KiB taken by the decoder";
-        EXPECT_TRUE(oneLineNaming(outcome.report.substr(space + 1), path));
+        const std::string message = outcome.report.substr(space + 1);
+        EXPECT_TRUE(oneLineNaming(message, path));
+        if (!c.reason.empty()) {
+            EXPECT_EQ(message, path.string() + ": " + c.reason);
+        }
     }
 }
 
-TEST_F(ImageLimits, WhatTheDecoderAcceptsTheAtlasHoldsAndWhatItRefusesNoAtlasCould) {
-    const png_files::Layout rgba{"RGBA", PNG_COLOR_TYPE_RGB_ALPHA, 8};
-    const int widest = kelvo::detail::largestImageSide;
+// The size check's bound is the RGBA the image data could inflate to, exactly: RGBA of 1032
+// bytes for every byte of the image data chunks. The second chunk is never inflated: the rows
+// end with the first.
+TEST_F(ImageLimits, RgbaOfExactlyWhatTheImageDataCouldInflateToIsDecodedAndOnePixelMoreIsNot) {
+    constexpr int dataBytes = 1024;
+    constexpr int width = 516;
+    constexpr int height = 512;
+    static_assert(std::uint64_t{width} * height * rgbaBytes == largestInflation * dataBytes);
+    const std::string rows = png_files::deflatedRows(width, height);
+    ASSERT_LT(rows.size(), static_cast<std::size_t>(dataBytes));
+    const auto file = [&rows](int filler) {
+        return png_files::header(width, height, 8, PNG_COLOR_TYPE_GRAY) + chunk("IDAT", rows) +
+               chunk("IDAT", std::string(static_cast<std::size_t>(filler), '\0')) + end;
+    };
+    const fs::path exact = writeBytes("exact.png", file(dataBytes - static_cast<int>(rows.size())));
+    const Image image = decodePng(exact);
+    EXPECT_EQ(image.width, width);
+    EXPECT_EQ(image.height, height);
+    EXPECT_EQ(image.rgba.size(), std::size_t{width} * height * rgbaBytes);
+    EXPECT_EQ(image.source, exact);
 
-    const fs::path fits = dir_ / "widest.png";
-    ASSERT_TRUE(png_files::writePng(fits, rgba, widest, 1, 7));
-    ImageTable table;
-    table.add(decodePng(fits));
-    const Atlas atlas = Atlas::build(table, kelvo::detail::largestAtlasSide);
-    ASSERT_NE(atlas.image(1), nullptr);
-    EXPECT_EQ(atlas.image(1)->u1 - atlas.image(1)->u0, widest);
+    const fs::path shorter = writeBytes("shorter.png", file(dataBytes - 1 - static_cast<int>(rows.size())));
+    EXPECT_EQ(decodeMessage(shorter), shorter.string() + ": " + tooLittleData(width, height, dataBytes - 1));
+}
 
-    ImageTable tooWide;
-    tooWide.add(Image{widest + 1, 1, std::vector<std::uint8_t>(static_cast<std::size_t>(widest + 1) * 4, 255)});
-    EXPECT_THROW(Atlas::build(tooWide, kelvo::detail::largestAtlasSide), std::runtime_error);
+TEST_F(ImageLimits, TheBudgetHoldsExactly4096By4096PixelsAndTheAtlasHoldsThem) {
+    ASSERT_EQ(largestImageSide, 4096);
+    const std::string data = png_files::deflatedRows(4096 * rgbaBytes, 4096, 64);
+    const fs::path fits = writeBytes("largest.png", png_files::rgbaHeader(4096, 4096) + chunk("IDAT", data) + end);
+    const Image image = decodePng(fits);
+    EXPECT_EQ(image.width, 4096);
+    EXPECT_EQ(image.height, 4096);
+    EXPECT_EQ(Atlas::refusal(kelvo::detail::ImageTable{}, 4096, 4096), "");
 
     const struct {
         int width;
         int height;
-    } refused[] = {{widest + 1, 1}, {1, widest + 1}, {widest + 2, 1}};
+    } refused[] = {{4097, 4096}, {4096, 4097}, {4097, 1}, {1, 4097}};
     for (const auto& size : refused) {
         SCOPED_TRACE(std::to_string(size.width) + " by " + std::to_string(size.height));
-        const fs::path path = dir_ / "too-large.png";
-        ASSERT_TRUE(png_files::writePng(path, rgba, size.width, size.height, 7));
-        const std::string message = decodeMessage(path);
-        EXPECT_TRUE(oneLineNaming(message, path));
-        EXPECT_NE(message.find("too large"), std::string::npos) << message;
+        const fs::path path = writeBytes(
+            "too-large.png", png_files::rgbaHeader(static_cast<std::uint32_t>(size.width), static_cast<std::uint32_t>(size.height)) +
+                                 chunk("IDAT", data) + end);
+        EXPECT_EQ(decodeMessage(path), path.string() + ": " + tooLarge(size.width, size.height));
     }
+}
+
+// Textures load before the renderer builds its atlas; the one that would not fit beside those
+// already loaded is refused with its name before its pixels take any memory.
+TEST_F(ImageLimits, ATextureTheAtlasCouldNotHoldIsRefusedWhenLoadedBeforeItsPixelsTakeMemory) {
+    const std::string largest =
+        png_files::rgbaHeader(4096, 4096) + chunk("IDAT", png_files::deflatedRows(4096 * rgbaBytes, 4096, 64)) + end;
+    const fs::path first = writeBytes("first.png", largest);
+    const fs::path second = writeBytes("second.png", largest);
+    const forked::Outcome outcome = forked::runInChild(
+        [&] {
+            const kelvo::Texture2D loaded(first);
+            const long before = forked::peakResidentKiB();
+            try {
+                const kelvo::Texture2D refused(second);
+            } catch (const std::runtime_error& error) {
+                return std::to_string(forked::peakResidentKiB() - before) + " " + error.what();
+            }
+            return std::string("0 loaded");
+        },
+        60s);
+    ASSERT_TRUE(outcome.finished) << outcome.report;
+    const std::size_t space = outcome.report.find(' ');
+    EXPECT_EQ(outcome.report.substr(space + 1),
+              second.string() + ": no room in the texture atlas for 4096 by 4096 pixels beside 1 other image (it "
+                                "holds at most 4352 by 4352 texels)");
+    EXPECT_LT(std::stol(outcome.report.substr(0, space)), memoryAllowanceKiB) << "KiB taken by the refused texture";
 }
 
 TEST_F(ImageLimits, FifosAndDevicesAreRefusedUnread) {
@@ -160,9 +262,11 @@ TEST_F(ImageLimits, AFailedAllocationIsOneLineNamingTheFile) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer ends the process on a failed allocation instead of throwing";
 #endif
-    // 64 MiB of pixels from a file of a few dozen KiB, decoded with 16 MiB of address space left.
-    const fs::path path = dir_ / "large.png";
-    ASSERT_TRUE(png_files::writePng(path, {"RGBA", PNG_COLOR_TYPE_RGB_ALPHA, 8}, 4096, 4096, 0));
+    // 64 MiB of pixels, decoded with 16 MiB of address space left, from image data far above
+    // what the size check asks of them, so no zlib could make the size check refuse the file.
+    const std::string data = png_files::deflatedRows(4096 * rgbaBytes, 4096, 64);
+    ASSERT_GT(data.size(), 10 * (4096 * 4096 * rgbaBytes / largestInflation));
+    const fs::path path = writeBytes("large.png", png_files::rgbaHeader(4096, 4096) + chunk("IDAT", data) + end);
     const forked::Outcome outcome = forked::runInChild(
         [&path] {
             const rlim_t limit = static_cast<rlim_t>(addressSpaceBytes()) + (rlim_t{16} << 20);
@@ -172,7 +276,7 @@ TEST_F(ImageLimits, AFailedAllocationIsOneLineNamingTheFile) {
         },
         60s);
     ASSERT_TRUE(outcome.finished) << outcome.report;
-    EXPECT_TRUE(oneLineNaming(outcome.report, path));
+    EXPECT_EQ(outcome.report, path.string() + ": not enough memory for 4096 by 4096 pixels");
 }
 
 } // namespace

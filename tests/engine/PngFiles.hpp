@@ -146,16 +146,53 @@ inline std::string signature() {
     return std::string("\x89PNG\r\n\x1a\n", 8);
 }
 
-// The signature and an IHDR for an 8-bit RGBA image of the given size.
-inline std::string rgbaHeader(std::uint32_t width, std::uint32_t height) {
+// The signature and an IHDR for an image of the given size, depth and colour type.
+inline std::string header(std::uint32_t width, std::uint32_t height, int bitDepth, int colorType) {
     std::string ihdr;
     for (const std::uint32_t value : {width, height}) {
         for (int shift = 24; shift >= 0; shift -= 8) {
             ihdr += static_cast<char>(value >> shift & 0xff);
         }
     }
-    ihdr += std::string("\x08\x06\x00\x00\x00", 5);
+    ihdr += static_cast<char>(bitDepth);
+    ihdr += static_cast<char>(colorType);
+    ihdr += std::string(3, '\0');
     return signature() + chunk("IHDR", ihdr);
+}
+
+// The signature and an IHDR for an 8-bit RGBA image of the given size.
+inline std::string rgbaHeader(std::uint32_t width, std::uint32_t height) {
+    return header(width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA);
+}
+
+// The deflated rows of an image, each a filter byte of 0 and rowBytes sample bytes: zero, but
+// for every noisyEvery-th row (none when 0), which holds pseudo-random bytes that hardly
+// compress.
+inline std::string deflatedRows(std::size_t rowBytes, int height, int noisyEvery = 0) {
+    z_stream stream{};
+    deflateInit(&stream, Z_BEST_COMPRESSION);
+    std::string out;
+    std::vector<unsigned char> row(rowBytes + 1);
+    std::vector<unsigned char> buffer(1 << 16);
+    std::uint32_t state = 12345;
+    for (int y = 0; y < height; ++y) {
+        const bool noisy = noisyEvery > 0 && y % noisyEvery == 0;
+        for (std::size_t i = 1; i < row.size(); ++i) {
+            state = state * 1664525u + 1013904223u;
+            row[i] = noisy ? static_cast<unsigned char>(state >> 24) : 0;
+        }
+        stream.next_in = row.data();
+        stream.avail_in = static_cast<uInt>(row.size());
+        const int flush = y + 1 == height ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            stream.next_out = buffer.data();
+            stream.avail_out = static_cast<uInt>(buffer.size());
+            deflate(&stream, flush);
+            out.append(reinterpret_cast<const char*>(buffer.data()), buffer.size() - stream.avail_out);
+        } while (stream.avail_out == 0);
+    }
+    deflateEnd(&stream);
+    return out;
 }
 
 inline std::string deflated(std::string_view raw) {

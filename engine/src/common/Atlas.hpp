@@ -1,28 +1,32 @@
-// Atlas.hpp — packs every live image, every font glyph and one white texel into one RGBA8
+// Atlas.hpp — places every live image, every font glyph and one white texel in one RGBA8
 // picture, so quads, sprites and text share one texture and one batch.
 //
-// CPU only: the renderer uploads pixels() once per build and rebuilds when the image table's
-// generation moves on. Every image is surrounded by a one-texel copy of its own edge, so
-// nearest sampling at a rectangle's border never picks up a neighbour; every glyph by
-// glyphPadding transparent texels, which a glyph drawn by its coverage samples around its
-// edge. Main thread only.
+// CPU only: the atlas keeps where each entry lies, never its texels; the renderer draws them
+// a band of rows at a time into its texture and rebuilds when the image table's generation
+// moves on. The atlas is as wide as the square of its area needs and as tall as its shelves,
+// so one tall image makes it tall, not wide. Every image is surrounded by a one-texel copy of
+// its own edge, so nearest sampling at a rectangle's border never picks up a neighbour; every
+// glyph by glyphPadding transparent texels, which a glyph drawn by its coverage samples
+// around its edge. Main thread only.
 #pragma once
 
 #include "common/Image.hpp"
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <string>
 #include <vector>
 
 namespace kelvo::detail {
 
-// The atlas is never made larger than this, whatever the device allows: it is the side that
-// every OpenGL 3.3 driver the engine runs on offers, software rasterisers included.
-constexpr int largestAtlasSide = 16384;
+// The atlas is never larger than this on either side, whatever the device allows: room for one
+// image of the largest size with the font and a few hundred sprites beside it, and no more, so
+// the images of all live textures together hold at most its square of texels (72 MiB of RGBA),
+// and so does the texture.
+constexpr int largestAtlasSide = largestImageSide + 256;
 // Every image is surrounded by this many texels of its own edge.
 constexpr int imagePadding = 1;
-// An image wider or taller than this cannot be placed in any atlas, so the decoder refuses it.
-constexpr int largestImageSide = largestAtlasSide - 2 * imagePadding;
 // Transparent texels around every glyph: its quad grows by one texel on each side, and the
 // pixels along that border sample up to one more.
 constexpr int glyphPadding = 2;
@@ -40,12 +44,19 @@ class Atlas {
 public:
     // An empty atlas, not built yet; image() finds nothing.
     Atlas() = default;
-    // Throws std::runtime_error when the entries do not fit in maxSize by maxSize texels.
+    // Places the table's entries within maxSize (and largestAtlasSide) texels a side. Throws
+    // std::runtime_error naming the first image, in handle order, that does not fit beside
+    // those before it.
     static Atlas build(const ImageTable& table, int maxSize);
+    // Why an atlas could not hold an image of this size beside the table's images; empty when
+    // it could.
+    static std::string refusal(const ImageTable& table, int width, int height);
 
     int width() const { return width_; }
     int height() const { return height_; }
-    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    // Draws the atlas rows from firstRow on into rows, width() * 4 bytes a row, from the table
+    // it was built from.
+    void drawRows(const ImageTable& table, int firstRow, std::span<std::uint8_t> rows) const;
     // The table generation this atlas was built from.
     std::uint64_t generation() const { return generation_; }
     bool built() const { return width_ > 0; }
@@ -63,7 +74,6 @@ public:
 private:
     int width_ = 0;
     int height_ = 0;
-    std::vector<std::uint8_t> pixels_;
     std::uint64_t generation_ = 0;
     AtlasRect white_{};
     std::vector<AtlasRect> glyphs_;

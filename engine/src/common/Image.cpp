@@ -1,16 +1,15 @@
 // Image.cpp — PNG decoding through libpng and the table of live texture images.
 //
 // Decoding reads one regular file into straight-alpha RGBA8, converting as libpng's own RGBA
-// reader does. A file can make the decoder allocate only what its data can fill: an image
-// must fit the atlas (largestImageSide), its pixels must be few enough for the file's bytes to
-// inflate to, chunks that do not change the pixels are skipped unread, and libpng holds at most
-// largestChunkData for any one chunk. Every failure (a file that cannot be opened or is not a
-// regular file, is not a PNG, is cut short, describes an image too large to hold, or a failed
-// allocation) throws one std::runtime_error whose message is a single line: the path, a colon
-// and the reason. Main thread only, like the table.
+// reader does. A file can make the decoder allocate only what its data can fill: no side of an
+// image may pass largestImageSide, the RGBA it expands to must be small enough for the bytes of
+// its image data chunks to inflate to, the caller's check must accept its size, chunks that do
+// not change the pixels are skipped unread, and libpng holds at most largestChunkData for any
+// one chunk. Every failure (a file that cannot be opened or is not a regular file, is not a PNG,
+// is cut short, describes an image too large to hold, or a failed allocation) throws one
+// std::runtime_error whose message is a single line: the path, a colon and the reason. Main
+// thread only, like the table.
 #include "common/Image.hpp"
-
-#include "common/Atlas.hpp"
 
 #include <png.h>
 
@@ -18,6 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
@@ -33,6 +33,10 @@ namespace kelvo::detail {
 namespace {
 
 constexpr std::size_t bytesPerPixel = 4;
+constexpr std::uint64_t signatureBytes = 8;
+constexpr std::size_t chunkHeaderBytes = 8; // length and type
+constexpr std::uint64_t chunkCrcBytes = 4;
+constexpr std::size_t scanBlockBytes = std::size_t{1} << 16;
 // Deflate codes a run of at most 258 bytes in no fewer than two bits.
 constexpr std::uint64_t largestInflation = 1032;
 // Far above any colour profile or palette a sprite carries.
@@ -180,15 +184,73 @@ void refuseOversizedHeader(const std::filesystem::path& path, const PngReader& r
     }
 }
 
-// Refuses an image whose filtered rows could not come out of a file this small, before any
-// pixel memory is taken for it.
-void refuseMorePixelsThanTheData(const std::filesystem::path& path, const PngReader& reader,
+std::uint64_t bigEndian32(const unsigned char* bytes) {
+    return std::uint64_t{bytes[0]} << 24 | std::uint64_t{bytes[1]} << 16 | std::uint64_t{bytes[2]} << 8 | bytes[3];
+}
+
+// Reads a file at any offset, a block at a time, without moving the stream libpng reads from.
+class BlockReader {
+public:
+    explicit BlockReader(std::FILE* file) : descriptor_(fileno(file)), block_(scanBlockBytes) {}
+
+    // The count bytes at the offset, or nullptr when the file ends before them.
+    const unsigned char* read(std::uint64_t offset, std::size_t count) {
+        if (offset < start_ || offset + count > start_ + size_) {
+            const ssize_t got = ::pread(descriptor_, block_.data(), block_.size(), static_cast<off_t>(offset));
+            start_ = offset;
+            size_ = got > 0 ? static_cast<std::size_t>(got) : 0;
+        }
+        return size_ >= count ? block_.data() + (offset - start_) : nullptr;
+    }
+
+private:
+    int descriptor_;
+    std::vector<unsigned char> block_;
+    std::uint64_t start_ = 0;
+    std::size_t size_ = 0;
+};
+
+// The bytes of the file's image data chunks, the only ones that inflate to pixels; a chunk cut
+// short counts what the file holds of it.
+std::uint64_t imageDataBytes(std::FILE* file, std::uint64_t fileSize) {
+    BlockReader reader(file);
+    std::uint64_t total = 0;
+    std::uint64_t at = signatureBytes;
+    while (const unsigned char* header = reader.read(at, chunkHeaderBytes)) {
+        const std::uint64_t length = bigEndian32(header);
+        const std::string_view type(reinterpret_cast<const char*>(header) + 4, 4);
+        at += chunkHeaderBytes;
+        if (type == "IDAT") {
+            total += std::min(length, fileSize - std::min(at, fileSize));
+        } else if (type == "IEND") {
+            break;
+        }
+        at += length + chunkCrcBytes;
+    }
+    return total;
+}
+
+// Refuses an image whose RGBA could not come out of this little image data, before any pixel
+// memory is taken for it.
+void refuseMorePixelsThanTheData(const std::filesystem::path& path, const PngReader& reader, std::FILE* file,
                                  std::uint64_t fileSize) {
+    const png_uint_32 width = png_get_image_width(reader.png, reader.info);
     const png_uint_32 height = png_get_image_height(reader.png, reader.info);
-    const std::uint64_t rowBytes = png_get_rowbytes(reader.png, reader.info);
-    if (height * (rowBytes + 1) > largestInflation * fileSize) {
-        fail(path, "the file is too short for " + sizeText(png_get_image_width(reader.png, reader.info), height) + " (" +
-                       std::to_string(fileSize) + " bytes)");
+    const std::uint64_t dataBytes = imageDataBytes(file, fileSize);
+    if (std::uint64_t{width} * height * bytesPerPixel > largestInflation * dataBytes) {
+        fail(path, "too little image data for " + sizeText(width, height) + " (" + std::to_string(dataBytes) +
+                       " bytes)");
+    }
+}
+
+void refuseWhatTheCheckRefuses(const std::filesystem::path& path, const PngReader& reader, const SizeCheck& check) {
+    if (!check) {
+        return;
+    }
+    const std::string refusal = check(static_cast<int>(png_get_image_width(reader.png, reader.info)),
+                                      static_cast<int>(png_get_image_height(reader.png, reader.info)));
+    if (!refusal.empty()) {
+        fail(path, refusal);
     }
 }
 
@@ -197,6 +259,7 @@ Image allocatePixels(const std::filesystem::path& path, png_uint_32 width, png_u
     Image image;
     image.width = static_cast<int>(width);
     image.height = static_cast<int>(height);
+    image.source = path;
     try {
         image.rgba.resize(static_cast<std::size_t>(width) * height * bytesPerPixel);
         rows.resize(height);
@@ -225,7 +288,7 @@ std::string singleLine(std::string text) {
 
 } // namespace
 
-Image decodePng(const std::filesystem::path& path) {
+Image decodePng(const std::filesystem::path& path, const SizeCheck& check) {
     std::uint64_t fileSize = 0;
     const File file = openRegularFile(path, fileSize);
     PngReader reader;
@@ -238,7 +301,8 @@ Image decodePng(const std::filesystem::path& path) {
         refuseOversizedHeader(path, reader);
         fail(path, failureReason(reader, file.get(), readErrno));
     }
-    refuseMorePixelsThanTheData(path, reader, fileSize);
+    refuseMorePixelsThanTheData(path, reader, file.get(), fileSize);
+    refuseWhatTheCheckRefuses(path, reader, check);
     std::vector<png_bytep> rows;
     Image image = allocatePixels(path, png_get_image_width(reader.png, reader.info),
                                  png_get_image_height(reader.png, reader.info), rows);

@@ -6,18 +6,29 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace kelvo::detail {
+
+// The pixel budget of one image: no side longer than this. Far above any sprite, it bounds
+// what one file can make the decoder hold (64 MiB of RGBA).
+constexpr int largestImageSide = 4096;
 
 struct Image {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgba; // width * height * 4 bytes, rows top to bottom, straight alpha
+    std::filesystem::path source{}; // the file it was decoded from, for messages about it
 };
 
-// Decodes a PNG file to RGBA8. Throws std::runtime_error("<path>: <reason>") on failure.
-Image decodePng(const std::filesystem::path& path);
+// Says why an image of this size cannot be taken, or nothing when it can.
+using SizeCheck = std::function<std::string(int width, int height)>;
+
+// Decodes a PNG file to RGBA8, asking the check about the image's size before any pixel memory
+// is taken. Throws std::runtime_error("<path>: <reason>") on failure.
+Image decodePng(const std::filesystem::path& path, const SizeCheck& check = {});
 
 class ImageTable {
 public:

@@ -1,14 +1,26 @@
 // Texture2D.cpp — a texture owns one entry of the image table.
 #include "kelvo/Texture2D.hpp"
 
+#include "common/Atlas.hpp"
 #include "common/Image.hpp"
 
 #include <utility>
 
 namespace kelvo {
 
-Texture2D::Texture2D(const std::filesystem::path& path)
-    : handle_(detail::ImageTable::instance().add(detail::decodePng(path))) {}
+namespace {
+
+// An image that no atlas could hold beside the live ones is refused when it is loaded, before
+// its pixels take any memory.
+std::uint32_t load(const std::filesystem::path& path) {
+    detail::ImageTable& table = detail::ImageTable::instance();
+    return table.add(detail::decodePng(
+        path, [&table](int width, int height) { return detail::Atlas::refusal(table, width, height); }));
+}
+
+} // namespace
+
+Texture2D::Texture2D(const std::filesystem::path& path) : handle_(load(path)) {}
 
 Texture2D::Texture2D(Texture2D&& other) noexcept : handle_(std::exchange(other.handle_, 0)) {}
 

@@ -35,6 +35,7 @@ GlApi loadGlApi() {
     bind(gl.bindTexture, "glBindTexture");
     bind(gl.texParameteri, "glTexParameteri");
     bind(gl.texImage2D, "glTexImage2D");
+    bind(gl.texSubImage2D, "glTexSubImage2D");
     bind(gl.drawElements, "glDrawElements");
     bind(gl.flush, "glFlush");
     bind(gl.blendFuncSeparate, "glBlendFuncSeparate");

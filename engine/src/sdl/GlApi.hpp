@@ -22,6 +22,7 @@ struct GlApi {
     decltype(&glBindTexture) bindTexture = nullptr;
     decltype(&glTexParameteri) texParameteri = nullptr;
     decltype(&glTexImage2D) texImage2D = nullptr;
+    decltype(&glTexSubImage2D) texSubImage2D = nullptr;
     decltype(&glDrawElements) drawElements = nullptr;
     decltype(&glFlush) flush = nullptr;
     PFNGLBLENDFUNCSEPARATEPROC blendFuncSeparate = nullptr;

@@ -265,13 +265,35 @@ void Renderer2D::Backend::drawBatch(std::span<const detail::Vertex> vertices, de
     }
 }
 
+namespace {
+
+// The rows drawn and sent to the texture at a time.
+constexpr std::size_t atlasBandBytes = std::size_t{1} << 20;
+
+// The atlas goes to the texture a band of rows at a time, so no copy of it is ever held whole
+// besides the texture's own.
+void uploadAtlas(const sdl::GlApi& gl, const detail::Atlas& atlas, const detail::ImageTable& table) {
+    gl.pixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl.texImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas.width(), atlas.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    const std::size_t rowBytes = static_cast<std::size_t>(atlas.width()) * 4;
+    const int bandRows = std::min(atlas.height(), static_cast<int>(std::max<std::size_t>(1, atlasBandBytes / rowBytes)));
+    std::vector<std::uint8_t> band(static_cast<std::size_t>(bandRows) * rowBytes);
+    for (int row = 0; row < atlas.height(); row += bandRows) {
+        const int rows = std::min(bandRows, atlas.height() - row);
+        const std::span<std::uint8_t> part(band.data(), static_cast<std::size_t>(rows) * rowBytes);
+        atlas.drawRows(table, row, part);
+        gl.texSubImage2D(GL_TEXTURE_2D, 0, 0, row, atlas.width(), rows, GL_RGBA, GL_UNSIGNED_BYTE, part.data());
+    }
+}
+
+} // namespace
+
 void Renderer2D::Backend::refreshAtlas() {
     // Pending quads carry the old atlas' texel coordinates.
     batcher_.flush();
-    atlas_ = detail::Atlas::build(detail::ImageTable::instance(), maxTextureSize_);
-    gl_.pixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    gl_.texImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas_.width(), atlas_.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                   atlas_.pixels().data());
+    const detail::ImageTable& table = detail::ImageTable::instance();
+    atlas_ = detail::Atlas::build(table, maxTextureSize_);
+    uploadAtlas(gl_, atlas_, table);
 }
 
 void Renderer2D::drawQuad(float x, float y, float width, float height, Color color) {
