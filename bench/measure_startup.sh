@@ -158,7 +158,8 @@ void* SDL_GL_GetProcAddress(const char* name) {
 SOURCE
 cc -shared -fPIC -O2 -o "$work/probe.so" "$work/probe.c" -ldl
 
-# The bare window: what any SDL2 + OpenGL 3.3 program pays before its first frame.
+# The bare window: what any SDL2 + OpenGL 3.3 program pays before its first frame, with the
+# window and context the engine asks for.
 cat > "$work/bare.c" <<'SOURCE'
 #include <SDL.h>
 
@@ -172,7 +173,10 @@ int main(int argc, char** argv) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
                                           SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window == NULL || SDL_GL_CreateContext(window) == NULL) return 1;
