@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # measure_memory.sh — the real game's resident memory while it is played on a virtual display.
 #
-# Starts Xvfb and the game, enters a night in the chosen world through the menus with xdotool
-# and walks the player around in a square until the night is lost or the time is up, reading
-# VmRSS from /proc every quarter second. Prints the resident memory at the main menu, the
-# largest seen while playing and the high-water mark (VmHWM) at the end. Sound goes to SDL's
-# dummy driver, settings to a scratch folder.
+# Starts Xvfb and the game, enters a night in the preselected world through the menus with
+# xdotool and plays until the time is up, reading VmRSS from /proc every quarter second: it
+# walks the player around in a square and presses Enter after every step, so each level-up
+# and barrel choice is taken as it comes (the walking keys move the choice between cards; on
+# the reroll button Enter buys a reroll while gold lasts, and the next step up returns to the
+# cards) and the world goes on instead of standing still behind the first level-up. A lost
+# night goes on the same way: Enter revives while gold lasts, and a step down and Enter start
+# the night again. Prints the resident memory at the main menu, the largest seen while
+# playing and the high-water mark (VmHWM) at the end. Sound goes to SDL's dummy driver,
+# settings to a scratch folder.
 #
 # Needs Xvfb and xdotool. Usage:
 #   bash bench/measure_memory.sh [build folder, default build] [seconds of play, default 60]
@@ -45,6 +50,7 @@ while [ "$SECONDS" -lt "$end" ] && kill -0 "$game_pid" 2>/dev/null; do
   xdotool keydown "$key"
   sleep 0.25
   xdotool keyup "$key"
+  xdotool key Return
   rss="$(kilobytes VmRSS)"
   [ "$rss" -gt "$largest" ] && largest="$rss"
   step=$(( step + 1 ))

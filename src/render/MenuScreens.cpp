@@ -163,7 +163,10 @@ void QuillfernGame::renderMenuItems(kelvo::Renderer2D& renderer, std::string_vie
         const float y = layout.firstY - static_cast<float>(i) * layout.spacing;
         const bool isSelected = selected >= 0 && static_cast<std::size_t>(selected) == i;
         if (isSelected) {
-            renderer.drawSprite(selectionTexture, layout.selectorX, y - 0.004f, 0.075f, 0.075f, white);
+            // A line hangs from its y, so the selector stands half a line lower, beside the
+            // middle of its entry's capitals.
+            const float selectorY = y - 0.5f * kelvo::Renderer2D::textHeight(layout.textSize);
+            renderer.drawSprite(selectionTexture, layout.selectorX, selectorY, 0.075f, 0.075f, white);
         }
         renderer.drawText(items[i], 0.0f, y, layout.textSize, isSelected ? selectedColor : textColor, true);
     }

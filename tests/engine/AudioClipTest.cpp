@@ -1,13 +1,17 @@
 // AudioClipTest.cpp — synthesised clips have the right length, stay within their amplitude,
-// start and end every note in silence and sound at the requested pitch.
+// start and end every note in silence and sound at the requested pitch; the game's six clips
+// stay the same sample for sample.
 #include "kelvo/Audio.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -125,6 +129,47 @@ TEST(AudioClipTest, TheMusicLoopJoinsItsEndToItsStartWithoutAJump) {
     }
     const float smoothStep = amplitude * 2.0f * 3.1415927f * 3.0f * 246.94f / sampleRate;
     EXPECT_LE(largestStep, smoothStep);
+}
+
+// FNV-1a over the bit patterns of the samples, in order.
+std::uint64_t sampleHash(std::span<const float> samples) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const float sample : samples) {
+        const auto bits = std::bit_cast<std::uint32_t>(sample);
+        for (int byte = 0; byte < 4; ++byte) {
+            hash = (hash ^ ((bits >> (8 * byte)) & 0xFFu)) * 1099511628211ull;
+        }
+    }
+    return hash;
+}
+
+struct PinnedClip {
+    std::string_view name;
+    AudioClip clip;
+    std::size_t samples;
+    std::uint64_t hash;
+};
+
+// The game's clips, hashed when their synthesis was first written: a change of the waves'
+// arithmetic that moves a single sample by one bit shows here.
+TEST(AudioClipTest, TheGamesClipsStayTheSameSampleForSample) {
+    constexpr std::array<float, 3> rewardNotes{440.0f, 554.37f, 659.25f};
+    constexpr std::array<float, 3> bossNotes{110.0f, 92.5f, 73.42f};
+    constexpr std::array<float, 12> musicNotes{146.83f, 174.61f, 220.0f, 174.61f, 130.81f, 164.81f,
+                                               196.0f,  164.81f, 146.83f, 196.0f,  246.94f, 220.0f};
+    const PinnedClip clips[] = {
+        {"shot", AudioClip::tone(620.0f, 0.035f, 0.12f), 1544, 0x0d22b819d89e3c76ull},
+        {"hurt", AudioClip::tone(110.0f, 0.06f, 0.18f), 2646, 0x9bcf742cbc451d11ull},
+        {"reward", AudioClip::sequence(rewardNotes, 0.09f, 0.22f), 3 * 3969, 0x756e9fdc9806f78bull},
+        {"pickup", AudioClip::tone(880.0f, 0.035f, 0.12f), 1544, 0xe36c86f450429e12ull},
+        {"boss", AudioClip::sequence(bossNotes, 0.16f, 0.3f), 3 * 7056, 0xaa6f89672d5c9aacull},
+        {"music", AudioClip::sequence(musicNotes, 0.22f, 0.07f), 12 * 9702, 0xa0e5adf668d99bc7ull},
+    };
+    for (const PinnedClip& pinned : clips) {
+        SCOPED_TRACE(pinned.name);
+        ASSERT_EQ(pinned.clip.samples().size(), pinned.samples);
+        EXPECT_EQ(sampleHash(pinned.clip.samples()), pinned.hash);
+    }
 }
 
 } // namespace

@@ -1,12 +1,16 @@
-// MenuScreensTest.cpp — the menu list, the main menu, world select and pause as recorded.
+// MenuScreensTest.cpp — the menu list, the main menu, world select and pause as recorded, and
+// the selector beside the middle of its entry as the engine lays the entry out.
 #include "RecordedCalls.hpp"
+#include "common/Font.hpp"
 #include "render/Noise.hpp"
 #include "support/GameAccess.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -22,6 +26,11 @@ constexpr kelvo::Color textColor = recorded::palette::text;
 constexpr kelvo::Color mutedColor = recorded::palette::muted;
 constexpr kelvo::Color accentColor = recorded::palette::accent;
 constexpr kelvo::Color selectedColor = recorded::palette::selected;
+
+// Lines hang from their y; the selector stands this much lower, beside the middle of the line.
+float halfLine(float size) {
+    return 0.5f * kelvo::Renderer2D::textHeight(size);
+}
 
 class MenuScreensTest : public ::testing::Test {
 protected:
@@ -58,7 +67,8 @@ TEST_F(MenuScreensTest, TitledListHighlightsTheSelectedItem) {
     ASSERT_EQ(calls.size(), 5u);
     recorded::expectText(calls[0], "MENU", 0.0f, 0.67f, 0.038f, accentColor);
     recorded::expectText(calls[1], "A", 0.0f, 0.3f, 0.018f, textColor);
-    recorded::expectSprite(calls[2], a.selectionTexture(), -0.52f, 0.3f - 0.16f - 0.004f, 0.075f, 0.075f, white);
+    recorded::expectSprite(calls[2], a.selectionTexture(), -0.52f, 0.3f - 0.16f - halfLine(0.018f), 0.075f, 0.075f,
+                           white);
     recorded::expectText(calls[3], "B", 0.0f, 0.3f - 0.16f, 0.018f, selectedColor);
     recorded::expectText(calls[4], "C", 0.0f, 0.3f - 2.0f * 0.16f, 0.018f, textColor);
 }
@@ -66,7 +76,7 @@ TEST_F(MenuScreensTest, TitledListHighlightsTheSelectedItem) {
 TEST_F(MenuScreensTest, UntitledListUsesTheLowerLayout) {
     const std::vector<DrawCall> calls = list("", {"A", "B"}, 0);
     ASSERT_EQ(calls.size(), 3u);
-    recorded::expectSprite(calls[0], a.selectionTexture(), -0.34f, -0.13f - 0.004f, 0.075f, 0.075f, white);
+    recorded::expectSprite(calls[0], a.selectionTexture(), -0.34f, -0.13f - halfLine(0.013f), 0.075f, 0.075f, white);
     recorded::expectText(calls[1], "A", 0.0f, -0.13f, 0.013f, selectedColor);
     recorded::expectText(calls[2], "B", 0.0f, -0.13f - 0.14f, 0.013f, textColor);
 }
@@ -139,7 +149,7 @@ TEST_F(MenuScreensTest, MainMenuPropsTitleEntriesAndHint) {
     recorded::expectText(calls[497], "THE NIGHT KNOWS YOUR NAME", 0.0f, 0.47f, 0.008f, mutedColor);
     recorded::expectText(calls[498], "PLAY", 0.0f, -0.13f, 0.013f, textColor);
     recorded::expectText(calls[499], "SETTINGS", 0.0f, -0.13f - 0.14f, 0.013f, textColor);
-    recorded::expectSprite(calls[500], a.selectionTexture(), -0.34f, -0.13f - 2.0f * 0.14f - 0.004f, 0.075f,
+    recorded::expectSprite(calls[500], a.selectionTexture(), -0.34f, -0.13f - 2.0f * 0.14f - halfLine(0.013f), 0.075f,
                            0.075f, white);
     recorded::expectText(calls[501], "EXIT", 0.0f, -0.13f - 2.0f * 0.14f, 0.013f, selectedColor);
     recorded::expectText(calls[502], "WASD OR ARROWS  ENTER TO SELECT  F3 DEBUG", 0.0f, -0.82f, 0.01f, mutedColor);
@@ -232,9 +242,71 @@ TEST_F(MenuScreensTest, PauseDimsAndListsFiveEntries) {
         recorded::expectText(calls[2 + static_cast<std::size_t>(i)], entries[i], 0.0f,
                              0.3f - static_cast<float>(i) * 0.16f, 0.018f, textColor);
     }
-    recorded::expectSprite(calls[6], a.selectionTexture(), -0.52f, 0.3f - 4.0f * 0.16f - 0.004f, 0.075f, 0.075f,
-                           white);
+    recorded::expectSprite(calls[6], a.selectionTexture(), -0.52f, 0.3f - 4.0f * 0.16f - halfLine(0.018f), 0.075f,
+                           0.075f, white);
     recorded::expectText(calls[7], "EXIT", 0.0f, 0.3f - 4.0f * 0.16f, 0.018f, selectedColor);
+}
+
+// Where the engine puts the capitals of a recorded line: the union of its glyph cells.
+struct Capitals {
+    float left = 0.0f;
+    float bottom = 0.0f;
+    float top = 0.0f;
+};
+
+Capitals capitalsOf(const DrawCall& text) {
+    Capitals found{INFINITY, INFINITY, -INFINITY};
+    kelvo::detail::layoutText(text.text, text.x, text.y, text.size, text.centered,
+                              [&](std::size_t, float left, float bottom, float, float height) {
+                                  found.left = std::min(found.left, left);
+                                  found.bottom = std::min(found.bottom, bottom);
+                                  found.top = std::max(found.top, bottom + height);
+                              });
+    return found;
+}
+
+// On both menus, in both languages, whichever entry is chosen: the selector's centre lies within
+// a pixel of the middle of its entry's capitals in a 1280 by 720 and a 1920 by 1080 window, and
+// the selector stands to the left of the entry, clear of it.
+TEST_F(MenuScreensTest, TheSelectorStandsBesideTheMiddleOfItsEntry) {
+    struct Menu {
+        std::string_view name;
+        Screen screen;
+        std::function<int&()> selection;
+        int entries;
+    };
+    const Menu menus[] = {
+        {"main menu", &QuillfernGame::renderMainMenu, [&]() -> int& { return a.mainMenuSelection(); }, 3},
+        {"pause", &QuillfernGame::renderPause, [&]() -> int& { return a.pauseSelection(); }, 5},
+    };
+    constexpr float windowHeights[] = {720.0f, 1080.0f};
+    constexpr float selectorHalfWidth = 0.5f * 0.075f;
+    for (const Menu& menu : menus) {
+        for (const bool russian : {false, true}) {
+            for (int entry = 0; entry < menu.entries; ++entry) {
+                SCOPED_TRACE(std::string(menu.name) + (russian ? ", Russian" : "") + ", entry " + std::to_string(entry));
+                a.russian() = russian;
+                menu.selection() = entry;
+                const std::vector<DrawCall> calls = draw(menu.screen);
+                const auto selector = std::find_if(calls.begin(), calls.end(), [&](const DrawCall& c) {
+                    return c.kind == DrawKind::Sprite && c.texture == &a.selectionTexture();
+                });
+                ASSERT_NE(selector, calls.end());
+                ASSERT_NE(selector + 1, calls.end());
+                const DrawCall& chosen = *(selector + 1);
+                ASSERT_EQ(chosen.kind, DrawKind::Text);
+                recorded::expectColor(chosen.color, selectedColor);
+                const Capitals capitals = capitalsOf(chosen);
+                const float middle = 0.5f * (capitals.bottom + capitals.top);
+                for (const float height : windowHeights) {
+                    EXPECT_LE(std::fabs(selector->y - middle) * 0.5f * height, 1.0f)
+                        << "selector at " << selector->y << ", middle of the capitals at " << middle << ", window "
+                        << height << " pixels high";
+                }
+                EXPECT_LT(selector->x + selectorHalfWidth, capitals.left);
+            }
+        }
+    }
 }
 
 } // namespace

@@ -520,13 +520,27 @@ Box measured(const DrawCall& text, float sizeFactor = 1.0f) {
 }
 
 // Where a line of the same width and height would lie if y were its top, its centre or its
-// baseline.
-enum class Anchor { Top, Centre, Baseline };
+// baseline, or its centre only when the line is centred on x too.
+enum class Anchor { Top, Centre, Baseline, CentreOfCentredLines };
+
+float liftAbove(const DrawCall& text, Anchor anchor, float height) {
+    switch (anchor) {
+    case Anchor::Top:
+        return 0.0f;
+    case Anchor::Centre:
+        return 0.5f * height;
+    case Anchor::Baseline:
+        return height;
+    case Anchor::CentreOfCentredLines:
+        return text.centered ? 0.5f * height : 0.0f;
+    }
+    return 0.0f;
+}
 
 Box anchoredBox(const DrawCall& text, Anchor anchor) {
     const Box engine = measured(text);
     const float height = engine.top - engine.bottom;
-    const float lift = anchor == Anchor::Top ? 0.0f : anchor == Anchor::Centre ? 0.5f * height : height;
+    const float lift = liftAbove(text, anchor, height);
     return {engine.left, text.y - height + lift, engine.right, text.y + lift};
 }
 
@@ -655,19 +669,24 @@ int fitCount(const std::vector<Occurrence>& found, Anchor anchor) {
 }
 
 // Hanging a line from its y (the top of its capitals) is the choice that puts the most boxed
-// texts in their boxes; centring it on y or standing it on y fits fewer.
+// texts in their boxes; centring it on y or standing it on y fits fewer, and so does centring
+// on y only the lines centred on x (the HUD's clock line and the reroll's gold line leave their
+// boxes), which is why the menu selector is placed from its entry's middle instead.
 TEST(TextFitAudit, LinesHangFromTheirYBecauseThatFitsTheMostTexts) {
     const std::vector<Occurrence> found = occurrences();
     const int asDrawn = fitCount(found, [](const Occurrence& o) { return fitsAsDrawn(o); });
     const int top = fitCount(found, Anchor::Top);
     const int centre = fitCount(found, Anchor::Centre);
     const int baseline = fitCount(found, Anchor::Baseline);
+    const int centredLinesCentred = fitCount(found, Anchor::CentreOfCentredLines);
     const std::string counts = "of " + std::to_string(2 * boxedTexts().size()) + " boxed texts " +
                                std::to_string(top) + " fit with y the top, " + std::to_string(centre) +
-                               " with y the centre, " + std::to_string(baseline) + " with y the baseline";
+                               " with y the centre, " + std::to_string(baseline) + " with y the baseline, " +
+                               std::to_string(centredLinesCentred) + " with y the centre of centred lines only";
     EXPECT_EQ(asDrawn, top) << counts;
     EXPECT_GT(top, centre) << counts;
     EXPECT_GT(top, baseline) << counts;
+    EXPECT_GT(top, centredLinesCentred) << counts;
 }
 
 // The glyphs are as large as the boxes allow: a few percent larger, some text leaves its box.

@@ -4,12 +4,17 @@
 // rising attack, a gentle decay and a smooth release that reaches silence on the note's last
 // sample. Notes therefore start and end at zero: they join without clicks, and a sequence
 // played in a loop joins its last note to its first just as smoothly. The peak never exceeds
-// the amplitude. No state; any thread.
+// the amplitude. A clip's notes share one envelope, and a note that comes back is copied, so
+// a long tune costs little more than its distinct notes. No state; any thread.
 #include "kelvo/Audio.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <numbers>
+#include <span>
 #include <utility>
 
 namespace kelvo {
@@ -77,12 +82,49 @@ double envelope(std::size_t i, std::size_t count) {
     return gain;
 }
 
-void appendNote(std::vector<float>& samples, float frequency, std::size_t count, float amplitude) {
-    const double step = twoPi * static_cast<double>(frequency) / AudioClip::sampleRate;
+// The envelope of every sample of a note of count samples, times the amplitude: the same for
+// every note of a clip, so it is worked out once per clip.
+std::vector<double> noteGains(std::size_t count, float amplitude) {
+    std::vector<double> gains;
+    gains.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
-        const double value = static_cast<double>(amplitude) * envelope(i, count) * wave(step * static_cast<double>(i));
-        samples.push_back(static_cast<float>(value));
+        gains.push_back(static_cast<double>(amplitude) * envelope(i, count));
     }
+    return gains;
+}
+
+void appendNote(std::vector<float>& samples, float frequency, std::span<const double> gains) {
+    const double step = twoPi * static_cast<double>(frequency) / AudioClip::sampleRate;
+    for (std::size_t i = 0; i < gains.size(); ++i) {
+        samples.push_back(static_cast<float>(gains[i] * wave(step * static_cast<double>(i))));
+    }
+}
+
+bool sameNote(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+// The notes one after another. A note heard before in the clip has the same samples, so they
+// are copied rather than worked out again.
+std::vector<float> synthesise(std::span<const float> notes, float secondsPerNote, float amplitude) {
+    const std::vector<double> gains = noteGains(noteSampleCount(secondsPerNote), amplitude);
+    const std::size_t count = gains.size();
+    std::vector<float> samples;
+    samples.reserve(count * notes.size());
+    for (std::size_t n = 0; n < notes.size(); ++n) {
+        std::size_t earlier = 0;
+        while (earlier < n && !sameNote(notes[earlier], notes[n])) {
+            ++earlier;
+        }
+        if (earlier == n) {
+            appendNote(samples, notes[n], gains);
+            continue;
+        }
+        samples.resize(samples.size() + count);
+        std::copy_n(samples.begin() + static_cast<std::ptrdiff_t>(earlier * count), count,
+                    samples.end() - static_cast<std::ptrdiff_t>(count));
+    }
+    return samples;
 }
 
 } // namespace
@@ -91,21 +133,11 @@ AudioClip::AudioClip(std::vector<float> samples)
     : samples_(std::make_shared<const std::vector<float>>(std::move(samples))) {}
 
 AudioClip AudioClip::tone(float frequency, float seconds, float amplitude) {
-    const std::size_t count = noteSampleCount(seconds);
-    std::vector<float> samples;
-    samples.reserve(count);
-    appendNote(samples, frequency, count, amplitude);
-    return AudioClip(std::move(samples));
+    return AudioClip(synthesise(std::span(&frequency, 1), seconds, amplitude));
 }
 
 AudioClip AudioClip::sequence(std::span<const float> notes, float secondsPerNote, float amplitude) {
-    const std::size_t count = noteSampleCount(secondsPerNote);
-    std::vector<float> samples;
-    samples.reserve(count * notes.size());
-    for (const float note : notes) {
-        appendNote(samples, note, count, amplitude);
-    }
-    return AudioClip(std::move(samples));
+    return AudioClip(synthesise(notes, secondsPerNote, amplitude));
 }
 
 } // namespace kelvo

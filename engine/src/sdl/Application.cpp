@@ -1,9 +1,10 @@
 // Application.cpp — the SDL backend's window, GL context and main loop.
 //
 // run() initialises SDL video, opens a resizable, high-DPI aware window titled from the
-// config with an OpenGL 3.3 core context, clears it to a dark colour, then per frame: polls
-// events (closing the window ends the loop), calls update(dt) and render(renderer), swaps.
-// dt is the measured time since the previous frame, capped at 0.25 s.
+// config with an OpenGL 3.3 core context, then per frame: polls events (closing the window
+// ends the loop), calls update(dt) and render(renderer), swaps. dt is the measured time since
+// the previous frame, capped at 0.25 s. The first picture in the window is the game's first
+// frame: a cleared frame before it would only hold that frame back by a swap and a sleep.
 //
 // Frame pacing (common/FramePacer): vsync when the driver offers it; when it does not, when
 // swaps come back far faster than any display refreshes (a virtual display), and for any
@@ -229,14 +230,12 @@ bool pumpEvents() {
     return open;
 }
 
-void drawFrame(GlWindow& window, Renderer2D::Backend& backend, Renderer2D& renderer, Game* game) {
+void drawFrame(GlWindow& window, Renderer2D::Backend& backend, Renderer2D& renderer, Game& game) {
     int width = 0;
     int height = 0;
     window.drawableSize(width, height);
     backend.beginFrame(width, height);
-    if (game != nullptr) {
-        game->render(renderer);
-    }
+    game.render(renderer);
     backend.endFrame();
     window.swap();
 }
@@ -260,12 +259,10 @@ void Application::run() {
     Renderer2D renderer(backend);
     const bool paced = !vsyncDisabledByEnvironment();
     detail::FramePacer pacer(window.requestVsync(paced), paced, Clock::now());
-    drawFrame(window, backend, renderer, nullptr);
-    pace(pacer, window.shown());
     Game& game = impl_->game;
     while (!game.shouldClose() && pumpEvents()) {
         game.update(pacer.nextFrame(Clock::now()));
-        drawFrame(window, backend, renderer, &game);
+        drawFrame(window, backend, renderer, game);
         pace(pacer, window.shown());
     }
 }
