@@ -1,0 +1,136 @@
+// DisplayFailureTest.cpp — the real game binary on a virtual display that fails under it: an
+// OpenGL driver that cannot load, its window destroyed by another client, its connection
+// killed by another client, the X server stopped. Each ends the game with exit code 1 and one
+// line on standard error that names the cause.
+//
+// Needs Xvfb (skipped with a message when it is not installed) and xdotool.
+#include "Desktop.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using namespace e2e;
+
+constexpr auto windowTimeout = 60s;
+constexpr auto exitTimeout = 60s;
+
+enum class Blow { None, DestroyWindow, KillClient, StopServer };
+
+struct DisplayFailure {
+    const char* name;
+    std::vector<std::string> environment;
+    // What ends the game once its window shows frames; None: the game fails by itself.
+    Blow blow;
+    // The line, or its start when the rest is the driver's own words; the display's name
+    // follows it when displayNamed.
+    std::string line;
+    bool wholeLine;
+    bool displayNamed;
+};
+
+const std::vector<DisplayFailure> failures{
+    {"BrokenOpenGlDriver", {"GALLIUM_DRIVER=nosuch"}, Blow::None,
+     "cannot open the window: the OpenGL driver failed: ", false, false},
+    {"WindowDestroyedByAnotherClient", {}, Blow::DestroyWindow, "lost the window: another X client destroyed it",
+     true, false},
+    {"ConnectionKilledByAnotherClient", {}, Blow::KillClient, "the connection to the X server ", true, true},
+    {"ServerStopped", {}, Blow::StopServer, "the connection to the X server ", true, true},
+};
+
+void PrintTo(const DisplayFailure& failure, std::ostream* out) { *out << failure.name; }
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class GameOnAFailingDisplay : public testing::TestWithParam<DisplayFailure> {
+protected:
+    void SetUp() override {
+        if (!onPath("Xvfb")) {
+            GTEST_SKIP() << "Xvfb is not installed (Debian: apt-get install xvfb); skipping the game's display failures";
+        }
+        ASSERT_TRUE(onPath("xdotool")) << "xdotool is needed (Debian: xdotool)";
+        std::string pattern = (fs::temp_directory_path() / "quillfern-display-failure-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+        fs::create_directories(folder_ / "config");
+    }
+    void TearDown() override {
+        if (!folder_.empty()) {
+            fs::remove_all(folder_);
+        }
+    }
+
+    fs::path folder_;
+};
+
+void strike(Blow blow, GameSession& game, VirtualDisplay& display) {
+    switch (blow) {
+    case Blow::None:
+        return;
+    case Blow::DestroyWindow:
+        game.destroyWindow();
+        return;
+    case Blow::KillClient:
+        ASSERT_EQ(runTool({"xdotool", "windowkill", game.windowId()}, display.name()).exitCode, 0);
+        return;
+    case Blow::StopServer:
+        game.disconnect();
+        ASSERT_TRUE(display.stop()) << "the X server did not stop";
+        return;
+    }
+}
+
+TEST_P(GameOnAFailingDisplay, EndsWithExitCodeOneAndOneLineNamingTheCause) {
+    const DisplayFailure& failure = GetParam();
+    VirtualDisplay display;
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    const fs::path errors = folder_ / "standard-error";
+    const int errorsFd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(errorsFd, 0);
+    std::optional<int> exitCode;
+    {
+        GameSession game(display, QUILLFERN_BINARY, folder_ / "config", folder_, failure.environment, errorsFd);
+        close(errorsFd);
+        ASSERT_TRUE(game.process().started());
+        if (failure.blow != Blow::None) {
+            ASSERT_TRUE(game.waitForWindow(windowTimeout)) << "no window titled Quillfern";
+            game.letFramesPass(1);
+            strike(failure.blow, game, display);
+            if (HasFatalFailure()) {
+                return;
+            }
+        }
+        exitCode = game.process().waitExit(exitTimeout);
+    }
+    EXPECT_EQ(exitCode, std::optional<int>(1)) << "the game did not end by itself with exit code 1";
+
+    const std::string wanted = failure.line + (failure.displayNamed ? display.name() + " was lost" : "");
+    const std::string said = readFile(errors);
+    ASSERT_TRUE(!said.empty() && said.back() == '\n' && said.find('\n') == said.size() - 1)
+        << "not one line:\n" << said;
+    if (failure.wholeLine) {
+        EXPECT_EQ(said, wanted + "\n");
+    } else {
+        EXPECT_EQ(said.substr(0, wanted.size()), wanted) << said;
+        EXPECT_GT(said.size(), wanted.size() + 1) << "the driver's own words are missing";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, GameOnAFailingDisplay, testing::ValuesIn(failures),
+                         [](const testing::TestParamInfo<DisplayFailure>& failure) { return failure.param.name; });
+
+} // namespace
