@@ -1,7 +1,8 @@
 // DisplayFailureTest.cpp — the real game binary on a virtual display that fails under it: an
 // OpenGL driver that cannot load, its window destroyed by another client, its connection
 // killed by another client, the X server stopped. Each ends the game with exit code 1 and one
-// line on standard error that names the cause.
+// line on standard error that names the cause. What the driver writes while a window opens
+// that works still reaches standard error.
 //
 // Needs Xvfb (skipped with a message when it is not installed) and xdotool.
 #include "Desktop.hpp"
@@ -56,7 +57,7 @@ std::string readFile(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class GameOnAFailingDisplay : public testing::TestWithParam<DisplayFailure> {
+class GameOnAVirtualDisplay : public testing::Test {
 protected:
     void SetUp() override {
         if (!onPath("Xvfb")) {
@@ -74,8 +75,16 @@ protected:
         }
     }
 
+    // A new file for the game's standard error; the caller closes the descriptor.
+    int openErrorsFile() const {
+        return open(errorsFile().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    }
+    fs::path errorsFile() const { return folder_ / "standard-error"; }
+
     fs::path folder_;
 };
+
+class GameOnAFailingDisplay : public GameOnAVirtualDisplay, public testing::WithParamInterface<DisplayFailure> {};
 
 void strike(Blow blow, GameSession& game, VirtualDisplay& display) {
     switch (blow) {
@@ -98,8 +107,7 @@ TEST_P(GameOnAFailingDisplay, EndsWithExitCodeOneAndOneLineNamingTheCause) {
     const DisplayFailure& failure = GetParam();
     VirtualDisplay display;
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
-    const fs::path errors = folder_ / "standard-error";
-    const int errorsFd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int errorsFd = openErrorsFile();
     ASSERT_GE(errorsFd, 0);
     std::optional<int> exitCode;
     {
@@ -119,7 +127,7 @@ TEST_P(GameOnAFailingDisplay, EndsWithExitCodeOneAndOneLineNamingTheCause) {
     EXPECT_EQ(exitCode, std::optional<int>(1)) << "the game did not end by itself with exit code 1";
 
     const std::string wanted = failure.line + (failure.displayNamed ? display.name() + " was lost" : "");
-    const std::string said = readFile(errors);
+    const std::string said = readFile(errorsFile());
     ASSERT_TRUE(!said.empty() && said.back() == '\n' && said.find('\n') == said.size() - 1)
         << "not one line:\n" << said;
     if (failure.wholeLine) {
@@ -128,6 +136,18 @@ TEST_P(GameOnAFailingDisplay, EndsWithExitCodeOneAndOneLineNamingTheCause) {
         EXPECT_EQ(said.substr(0, wanted.size()), wanted) << said;
         EXPECT_GT(said.size(), wanted.size() + 1) << "the driver's own words are missing";
     }
+}
+
+TEST_F(GameOnAVirtualDisplay, WhatTheDriverWritesOnAWorkingStartStillReachesStandardError) {
+    VirtualDisplay display;
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    const int errorsFd = openErrorsFile();
+    ASSERT_GE(errorsFd, 0);
+    GameSession game(display, QUILLFERN_BINARY, folder_ / "config", folder_, {"LIBGL_DEBUG=verbose"}, errorsFd);
+    close(errorsFd);
+    ASSERT_TRUE(game.waitForWindow(windowTimeout)) << "no window titled Quillfern";
+    game.letFramesPass(1);
+    EXPECT_NE(readFile(errorsFile()).find("libGL: "), std::string::npos) << "the driver's lines were lost";
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, GameOnAFailingDisplay, testing::ValuesIn(failures),
