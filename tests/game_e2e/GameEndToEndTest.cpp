@@ -1,7 +1,8 @@
 // GameEndToEndTest.cpp — the real game binary on a virtual display, played with real key
 // presses: main menu, world select, a run, the pause menu, the settings (music up, language to
-// Russian), back to the pause menu and out through its exit entry. The screen after every
-// press is checked on a screenshot; at the end the exit code and the saved settings file.
+// Russian), back to the pause menu and out through its exit entry. The screen after each press
+// is checked on a screenshot (after one run of presses back to back, once at its end); at the
+// end the exit code and the saved settings file.
 //
 // Needs Xvfb (skipped with a message when it is not installed), xdotool and ImageMagick.
 #include "GameScreens.hpp"
@@ -95,7 +96,6 @@ TEST_F(GameEndToEnd, PlaysThroughMenusChangesSettingsAndExitsFromPause) {
 
     game.press("Escape");
     ASSERT_TRUE(shows(game, pause(false, 0)));
-    // Each press of the same key twice in a row moves once: the release came between.
     for (int entry = 1; entry <= settingsEntry; ++entry) {
         game.press("Down");
         ASSERT_TRUE(shows(game, pause(false, entry)));
@@ -104,10 +104,11 @@ TEST_F(GameEndToEnd, PlaysThroughMenusChangesSettingsAndExitsFromPause) {
     ASSERT_TRUE(shows(game, settingsOverPause({35, 65, false}, 0)));
     game.press("Right");
     ASSERT_TRUE(shows(game, settingsOverPause({45, 65, false}, 0)));
+    // Presses back to back, with no screenshot between them: each still moves once.
     for (int row = 1; row <= languageRow; ++row) {
         game.press("Down");
-        ASSERT_TRUE(shows(game, settingsOverPause({45, 65, false}, row)));
     }
+    ASSERT_TRUE(shows(game, settingsOverPause({45, 65, false}, languageRow)));
     game.press("Right");
     ASSERT_TRUE(shows(game, settingsOverPause({45, 65, true}, languageRow)));
 
