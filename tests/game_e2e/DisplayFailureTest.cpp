@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -39,16 +40,37 @@ struct DisplayFailure {
     std::string line;
     bool wholeLine;
     bool displayNamed;
+    // A driver that fails to load leaks blocks and unloads itself before the leak check,
+    // which then cannot name it for a suppression: that case runs without the check.
+    bool unnameableLeaks;
 };
 
 const std::vector<DisplayFailure> failures{
     {"BrokenOpenGlDriver", {"GALLIUM_DRIVER=nosuch"}, Blow::None,
-     "cannot open the window: the OpenGL driver failed: ", false, false},
+     "cannot open the window: the OpenGL driver failed: ", false, false, true},
     {"WindowDestroyedByAnotherClient", {}, Blow::DestroyWindow, "lost the window: another X client destroyed it",
-     true, false},
-    {"ConnectionKilledByAnotherClient", {}, Blow::KillClient, "the connection to the X server ", true, true},
-    {"ServerStopped", {}, Blow::StopServer, "the connection to the X server ", true, true},
+     true, false, false},
+    {"ConnectionKilledByAnotherClient", {}, Blow::KillClient, "the connection to the X server ", true, true, false},
+    {"ServerStopped", {}, Blow::StopServer, "the connection to the X server ", true, true, false},
 };
+
+// NAME=value with the option added to the value inherited from the test's environment.
+std::string withOption(const char* name, const char* option) {
+    const char* inherited = std::getenv(name);
+    const std::string before = inherited != nullptr && inherited[0] != '\0' ? std::string(inherited) + ":" : "";
+    return std::string(name) + "=" + before + option;
+}
+
+// The failure's environment; under the sanitizers their table of the leak suppressions used
+// stays off standard error, which is to hold the game's line alone.
+std::vector<std::string> environmentOf(const DisplayFailure& failure) {
+    std::vector<std::string> environment = failure.environment;
+    environment.push_back(withOption("LSAN_OPTIONS", "print_suppressions=0"));
+    if (failure.unnameableLeaks) {
+        environment.push_back(withOption("ASAN_OPTIONS", "detect_leaks=0"));
+    }
+    return environment;
+}
 
 void PrintTo(const DisplayFailure& failure, std::ostream* out) { *out << failure.name; }
 
@@ -111,7 +133,7 @@ TEST_P(GameOnAFailingDisplay, EndsWithExitCodeOneAndOneLineNamingTheCause) {
     ASSERT_GE(errorsFd, 0);
     std::optional<int> exitCode;
     {
-        GameSession game(display, QUILLFERN_BINARY, folder_ / "config", folder_, failure.environment, errorsFd);
+        GameSession game(display, QUILLFERN_BINARY, folder_ / "config", folder_, environmentOf(failure), errorsFd);
         close(errorsFd);
         ASSERT_TRUE(game.process().started());
         if (failure.blow != Blow::None) {
