@@ -48,7 +48,7 @@ struct DisplayFailure {
 const std::vector<DisplayFailure> failures{
     {"BrokenOpenGlDriver", {"GALLIUM_DRIVER=nosuch"}, Blow::None,
      "cannot open the window: the OpenGL driver failed: ", false, false, true},
-    {"WindowDestroyedByAnotherClient", {}, Blow::DestroyWindow, "lost the window: another X client destroyed it",
+    {"WindowDestroyedByAnotherClient", {}, Blow::DestroyWindow, "the window was destroyed by another X client",
      true, false, false},
     {"ConnectionKilledByAnotherClient", {}, Blow::KillClient, "the connection to the X server ", true, true, false},
     {"ServerStopped", {}, Blow::StopServer, "the connection to the X server ", true, true, false},

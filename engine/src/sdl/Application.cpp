@@ -46,8 +46,6 @@ namespace {
 
 using Clock = detail::FramePacer::Clock;
 
-constexpr std::string_view lostWindow = "lost the window";
-
 [[noreturn]] void failWith(std::string_view what) {
     throw std::runtime_error(std::string(what) + ": " + SDL_GetError());
 }
@@ -144,7 +142,6 @@ public:
         sdl::DriverOutput driverOutput;
         try {
             open(config);
-            xErrors.check("cannot open the window");
         } catch (const std::runtime_error&) {
             release();
             const std::string driverSaid = driverOutput.takeLastLine();
@@ -287,13 +284,13 @@ void Application::run() {
     const bool paced = !vsyncDisabledByEnvironment();
     detail::FramePacer pacer(window.requestVsync(paced), paced, Clock::now());
     drawFrame(window, backend, renderer, nullptr);
-    xErrors.check(lostWindow);
+    xErrors.check();
     pace(pacer, window.shown());
     Game& game = impl_->game;
     while (!game.shouldClose() && pumpEvents()) {
         game.update(pacer.nextFrame(Clock::now()));
         drawFrame(window, backend, renderer, &game);
-        xErrors.check(lostWindow);
+        xErrors.check();
         pace(pacer, window.shown());
     }
 }

@@ -88,7 +88,7 @@ void append(std::array<char, lostLineCapacity>& line, std::size_t& length, const
 std::string describe(const RefusedRequest& refused, XID window) {
     const bool onWindow = refused.errorCode == BadWindow || refused.errorCode == BadDrawable;
     if (window != 0 && refused.resource == window && onWindow) {
-        return "another X client destroyed it";
+        return "the window was destroyed by another X client";
     }
     std::array<char, 160> text{};
     XGetErrorText(refused.display, refused.errorCode, text.data(), static_cast<int>(text.size()));
@@ -126,14 +126,11 @@ void XErrorReport::watch(SDL_Window* window) {
     }
 }
 
-void XErrorReport::check(std::string_view failing) {
-    XErrorState& current = state();
-    if (!current.first) {
-        return;
+void XErrorReport::check() const {
+    const XErrorState& current = state();
+    if (current.first) {
+        throw std::runtime_error(describe(*current.first, current.window));
     }
-    const RefusedRequest refused = *current.first;
-    current.first.reset();
-    throw std::runtime_error(std::string(failing) + ": " + describe(refused, current.window));
 }
 
 } // namespace kelvo::sdl

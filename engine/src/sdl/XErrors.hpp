@@ -12,8 +12,6 @@
 
 #include <SDL.h>
 
-#include <string_view>
-
 namespace kelvo::sdl {
 
 class XErrorReport {
@@ -28,9 +26,9 @@ public:
 
     // A refused request on this window's drawable is told as the window's loss.
     void watch(SDL_Window* window);
-    // Throws std::runtime_error "<failing>: <cause>" for the first request refused since the
-    // last check; does nothing when none was.
-    void check(std::string_view failing);
+    // Throws std::runtime_error naming the first request that the X server has refused since
+    // the report was made; does nothing while none was.
+    void check() const;
 };
 
 } // namespace kelvo::sdl
