@@ -35,10 +35,10 @@ struct DisplayFailure {
     std::vector<std::string> environment;
     // What ends the game once its window shows frames; None: the game fails by itself.
     Blow blow;
-    // The line, or its start when the rest is the driver's own words; the display's name
-    // follows it when displayNamed.
+    // The line, or its start when the rest is the driver's own words, of which the last
+    // names the failure (driverWords); the display's name follows it when displayNamed.
     std::string line;
-    bool wholeLine;
+    std::string driverWords;
     bool displayNamed;
     // A driver that fails to load leaks blocks and unloads itself before the leak check,
     // which then cannot name it for a suppression: that case runs without the check.
@@ -46,12 +46,13 @@ struct DisplayFailure {
 };
 
 const std::vector<DisplayFailure> failures{
-    {"BrokenOpenGlDriver", {"GALLIUM_DRIVER=nosuch"}, Blow::None,
-     "cannot open the window: the OpenGL driver failed: ", false, false, true},
-    {"WindowDestroyedByAnotherClient", {}, Blow::DestroyWindow, "the window was destroyed by another X client",
-     true, false, false},
-    {"ConnectionKilledByAnotherClient", {}, Blow::KillClient, "the connection to the X server ", true, true, false},
-    {"ServerStopped", {}, Blow::StopServer, "the connection to the X server ", true, true, false},
+    // Mesa's software driver fails to find the Gallium driver named, and says so last.
+    {"BrokenOpenGlDriver", {"GALLIUM_DRIVER=nosuch"}, Blow::None, "cannot open the window: the OpenGL driver failed: ",
+     "failed to load driver", false, true},
+    {"WindowDestroyedByAnotherClient", {}, Blow::DestroyWindow, "the window was destroyed by another X client", "",
+     false, false},
+    {"ConnectionKilledByAnotherClient", {}, Blow::KillClient, "the connection to the X server ", "", true, false},
+    {"ServerStopped", {}, Blow::StopServer, "the connection to the X server ", "", true, false},
 };
 
 // NAME=value with the option added to the value inherited from the test's environment.
@@ -152,11 +153,11 @@ TEST_P(GameOnAFailingDisplay, EndsWithExitCodeOneAndOneLineNamingTheCause) {
     const std::string said = readFile(errorsFile());
     ASSERT_TRUE(!said.empty() && said.back() == '\n' && said.find('\n') == said.size() - 1)
         << "not one line:\n" << said;
-    if (failure.wholeLine) {
+    if (failure.driverWords.empty()) {
         EXPECT_EQ(said, wanted + "\n");
     } else {
         EXPECT_EQ(said.substr(0, wanted.size()), wanted) << said;
-        EXPECT_GT(said.size(), wanted.size() + 1) << "the driver's own words are missing";
+        EXPECT_NE(said.find(failure.driverWords, wanted.size()), std::string::npos) << said;
     }
 }
 
