@@ -140,8 +140,7 @@ void GameSession::awaitFrame(std::string_view after) {
 
 void GameSession::setKey(std::string_view key, bool down) {
     const std::string name(key);
-    runTool({"xdotool", down ? "keydown" : "keyup", name}, display_);
-    if (!watch().awaitKey(key, down, keyTimeout)) {
+    if (!watch().setKey(key, down, keyTimeout)) {
         throw std::runtime_error("the X server does not hold " + name + (down ? " down" : " up"));
     }
     awaitFrame(name + (down ? " went down" : " came up"));

@@ -1,7 +1,7 @@
-// Desktop.hpp — the real game on a virtual X display: key presses through xdotool, each one
-// waited for until the game has taken it in a frame of its own (see WindowWatch), and
-// screenshots through ImageMagick's import, decoded with libpng. Shared by the end-to-end
-// tests and the screenshot tour.
+// Desktop.hpp — the real game on a virtual X display: key presses, each one waited for until
+// the game has taken it in a frame of its own (see WindowWatch), the window found and
+// measured through xdotool, and screenshots through ImageMagick's import, decoded with
+// libpng. Shared by the end-to-end tests and the screenshot tour.
 //
 // Needs Xvfb, xdotool and import on the PATH. Everything runs on the calling thread.
 #pragma once

@@ -2,6 +2,7 @@
 #include "WindowWatch.hpp"
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
 
 #include <poll.h>
@@ -74,7 +75,9 @@ WindowWatch::WindowWatch(const std::string& display, unsigned long window) : con
     c.previousErrorHandler = XSetErrorHandler(ignoreRefusedRequest);
     c.display = XOpenDisplay(display.c_str());
     int errorBase = 0;
-    if (c.display == nullptr || XDamageQueryExtension(c.display, &c.damageEventBase, &errorBase) == False) {
+    int unused = 0;
+    if (c.display == nullptr || XDamageQueryExtension(c.display, &c.damageEventBase, &errorBase) == False ||
+        XTestQueryExtension(c.display, &unused, &unused, &unused, &unused) == False) {
         return;
     }
     c.window = window;
@@ -95,13 +98,17 @@ WindowWatch::~WindowWatch() {
 
 bool WindowWatch::connected() const { return connection_->damage != 0; }
 
-bool WindowWatch::awaitKey(std::string_view key, bool down, std::chrono::milliseconds timeout) {
+bool WindowWatch::setKey(std::string_view key, bool down, std::chrono::milliseconds timeout) {
     Connection& c = *connection_;
     const KeySym symbol = XStringToKeysym(std::string(key).c_str());
     const KeyCode code = symbol == NoSymbol ? 0 : XKeysymToKeycode(c.display, symbol);
     if (code == 0) {
         return false;
     }
+    XTestFakeKeyEvent(c.display, code, down ? True : False, CurrentTime);
+    XFlush(c.display);
+    // The server queues a faked key as input and hands it on a little later; its key state
+    // changes when it does.
     const auto deadline = Clock::now() + timeout;
     for (;;) {
         std::array<char, 32> keys{};
