@@ -107,7 +107,7 @@ bool WindowWatch::setKey(std::string_view key, bool down, std::chrono::milliseco
     }
     XTestFakeKeyEvent(c.display, code, down ? True : False, CurrentTime);
     XFlush(c.display);
-    // The server queues a faked key as input and hands it on a little later; its key state
+    // A server may queue a faked key as input and hand it on a little later; its key state
     // changes when it does.
     const auto deadline = Clock::now() + timeout;
     for (;;) {
