@@ -2,7 +2,7 @@
 # Installs what building, playing and testing Quillfern need on Debian, when it is missing.
 set -euo pipefail
 
-packages=(build-essential cmake pkg-config libsdl2-dev libgl-dev libgl1-mesa-dri libpng-dev
+packages=(build-essential cmake pkg-config libsdl2-dev libgl-dev libgl1-mesa-dri libx11-dev libxdamage-dev libxtst-dev libpng-dev
           libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev
           xvfb xauth x11-utils imagemagick xdotool)
 

@@ -6,14 +6,17 @@
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 
 namespace e2e {
 
 namespace {
 
-// Long enough for the game to see the press and the release in frames of their own.
-constexpr auto pauseAfterKey = 150ms;
+// Far beyond what a loaded machine takes: they only bound a game that has stopped.
+constexpr auto keyTimeout = 20s;
+constexpr auto frameTimeout = 60s;
+constexpr auto windowPollInterval = 100ms;
 constexpr float pixelsPerUnit = 360.0f;
 
 int pixelColumn(float x) { return static_cast<int>(std::floor(static_cast<float>(screenWidth) / 2.0f + x * pixelsPerUnit)); }
@@ -72,21 +75,34 @@ Rgb Screenshot::meanOfPixels(int left, int top, int right, int bottom) const {
     return {static_cast<int>(sum[0] / count), static_cast<int>(sum[1] / count), static_cast<int>(sum[2] / count)};
 }
 
+namespace {
+
+std::vector<std::string> gameEnvironment(const std::string& display, const fs::path& configHome,
+                                         const std::vector<std::string>& extra) {
+    std::vector<std::string> environment{"DISPLAY=" + display, "XDG_CONFIG_HOME=" + configHome.string(),
+                                         "SDL_AUDIODRIVER=dummy"};
+    environment.insert(environment.end(), extra.begin(), extra.end());
+    return environment;
+}
+
+} // namespace
+
 GameSession::GameSession(const VirtualDisplay& display, const fs::path& binary, const fs::path& configHome,
-                         fs::path shotFolder)
+                         fs::path shotFolder, const std::vector<std::string>& environment, int standardError)
     : display_(display.name()), shotFolder_(std::move(shotFolder)),
       game_(std::make_unique<Process>(std::vector<std::string>{binary.string()},
-                                      std::vector<std::string>{"DISPLAY=" + display_,
-                                                               "XDG_CONFIG_HOME=" + configHome.string(),
-                                                               "SDL_AUDIODRIVER=dummy"})) {}
+                                      gameEnvironment(display_, configHome, environment), -1, standardError)) {}
 
 bool GameSession::waitForWindow(std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (game_->running() && std::chrono::steady_clock::now() < deadline) {
-        if (!runTool({"xdotool", "search", "--name", "^Quillfern$"}, display_).output.empty()) {
-            return true;
+        const std::string found = runTool({"xdotool", "search", "--name", "^Quillfern$"}, display_).output;
+        if (!found.empty()) {
+            windowId_ = found.substr(0, found.find('\n'));
+            watch_ = std::make_unique<WindowWatch>(display_, std::stoul(windowId_));
+            return watch_->connected();
         }
-        std::this_thread::sleep_for(100ms);
+        std::this_thread::sleep_for(windowPollInterval);
     }
     return false;
 }
@@ -109,17 +125,47 @@ std::optional<std::array<int, 2>> GameSession::windowSize() {
     return size;
 }
 
-void GameSession::press(std::string_view key) {
-    runTool({"xdotool", "key", std::string(key)}, display_);
-    std::this_thread::sleep_for(pauseAfterKey);
+WindowWatch& GameSession::watch() {
+    if (!watch_) {
+        throw std::runtime_error("the game's window is not watched: call waitForWindow first");
+    }
+    return *watch_;
 }
 
-void GameSession::hold(std::string_view key, std::chrono::milliseconds duration) {
-    runTool({"xdotool", "keydown", std::string(key)}, display_);
-    std::this_thread::sleep_for(duration);
-    runTool({"xdotool", "keyup", std::string(key)}, display_);
-    std::this_thread::sleep_for(pauseAfterKey);
+void GameSession::awaitFrame(std::string_view after) {
+    if (watch().awaitFrameAfterEvents(frameTimeout) == FrameWait::TimedOut) {
+        throw std::runtime_error("the game drew no frame after " + std::string(after));
+    }
 }
+
+void GameSession::setKey(std::string_view key, bool down) {
+    const std::string name(key);
+    if (!watch().setKey(key, down, keyTimeout)) {
+        throw std::runtime_error("the X server does not hold " + name + (down ? " down" : " up"));
+    }
+    awaitFrame(name + (down ? " went down" : " came up"));
+}
+
+void GameSession::press(std::string_view key) {
+    setKey(key, true);
+    setKey(key, false);
+}
+
+void GameSession::hold(std::string_view key, int frames) {
+    setKey(key, true);
+    letFramesPass(frames - 1);
+    setKey(key, false);
+}
+
+void GameSession::letFramesPass(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        awaitFrame("the frame before");
+    }
+}
+
+void GameSession::destroyWindow() { watch().destroyWindow(); }
+
+void GameSession::disconnect() { watch_.reset(); }
 
 fs::path GameSession::shotPath(std::string_view name) const { return shotFolder_ / (std::string(name) + ".png"); }
 

@@ -1,7 +1,8 @@
 // GameEndToEndTest.cpp — the real game binary on a virtual display, played with real key
 // presses: main menu, world select, a run, the pause menu, the settings (music up, language to
-// Russian), back to the pause menu and out through its exit entry. Each stop is checked on a
-// screenshot; at the end the exit code and the saved settings file.
+// Russian), back to the pause menu and out through its exit entry. The screen after each press
+// is checked on a screenshot (after one run of presses back to back, once at its end); at the
+// end the exit code and the saved settings file.
 //
 // Needs Xvfb (skipped with a message when it is not installed), xdotool and ImageMagick.
 #include "GameScreens.hpp"
@@ -22,9 +23,10 @@ namespace {
 
 using namespace e2e;
 
-constexpr auto windowTimeout = 30s;
-constexpr auto screenTimeout = 8s;
-constexpr auto exitTimeout = 10s;
+// Generous bounds for a loaded machine; each wait ends as soon as what it waits for shows.
+constexpr auto windowTimeout = 60s;
+constexpr auto screenTimeout = 30s;
+constexpr auto exitTimeout = 30s;
 constexpr int exitEntry = 4;
 constexpr int settingsEntry = 2;
 constexpr int languageRow = 3;
@@ -94,24 +96,28 @@ TEST_F(GameEndToEnd, PlaysThroughMenusChangesSettingsAndExitsFromPause) {
 
     game.press("Escape");
     ASSERT_TRUE(shows(game, pause(false, 0)));
-    game.press("Down");
-    game.press("Down");
-    ASSERT_TRUE(shows(game, pause(false, settingsEntry)));
+    for (int entry = 1; entry <= settingsEntry; ++entry) {
+        game.press("Down");
+        ASSERT_TRUE(shows(game, pause(false, entry)));
+    }
     game.press("Return");
     ASSERT_TRUE(shows(game, settingsOverPause({35, 65, false}, 0)));
     game.press("Right");
     ASSERT_TRUE(shows(game, settingsOverPause({45, 65, false}, 0)));
-    game.press("Down");
-    game.press("Down");
-    game.press("Down");
+    // Presses back to back, with no screenshot between them: each still moves once.
+    for (int row = 1; row <= languageRow; ++row) {
+        game.press("Down");
+    }
+    ASSERT_TRUE(shows(game, settingsOverPause({45, 65, false}, languageRow)));
     game.press("Right");
     ASSERT_TRUE(shows(game, settingsOverPause({45, 65, true}, languageRow)));
 
     game.press("Escape");
     ASSERT_TRUE(shows(game, pause(true, settingsEntry)));
-    game.press("Down");
-    game.press("Down");
-    ASSERT_TRUE(shows(game, pause(true, exitEntry)));
+    for (int entry = settingsEntry + 1; entry <= exitEntry; ++entry) {
+        game.press("Down");
+        ASSERT_TRUE(shows(game, pause(true, entry)));
+    }
     game.press("Return");
     EXPECT_EQ(game.process().waitExit(exitTimeout), 0) << "the game did not end with exit code 0";
 

@@ -85,17 +85,23 @@ Rgb menuGroundMean(const fs::path& grassImage) {
             static_cast<int>(static_cast<float>(grass[2]) * groundTint.b)};
 }
 
-ScreenExpectation mainMenu(Rgb groundMean) {
-    ScreenExpectation screen{"main-menu", {}, {}, {}};
+ScreenExpectation mainMenu(Rgb groundMean, int selection) {
+    struct Entry {
+        const char* text;
+        float y;
+    };
+    constexpr std::array<Entry, 3> entries{{{"PLAY", -0.13f}, {"SETTINGS", -0.27f}, {"EXIT", -0.41f}}};
+    ScreenExpectation screen{"main-menu-" + std::to_string(selection), {}, {}, {}};
     screen.areas.push_back({"ground at the lower left", -1.5f, -0.78f, -1.1f, -0.55f, around(groundMean, groundTolerance)});
     screen.texts = {
         {"QUILLFERN", 0.0f, 0.69f, 0.024f, accentColor},
         {"THE NIGHT KNOWS YOUR NAME", 0.0f, 0.47f, 0.008f, mutedColor},
-        {"PLAY", 0.0f, -0.13f, 0.013f, selectedColor},
-        {"SETTINGS", 0.0f, -0.27f, 0.013f, textColor},
-        {"EXIT", 0.0f, -0.41f, 0.013f, textColor},
         {"WASD OR ARROWS  ENTER TO SELECT  F3 DEBUG", 0.0f, -0.82f, 0.01f, mutedColor},
     };
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const bool chosen = static_cast<int>(i) == selection;
+        screen.texts.push_back({entries[i].text, 0.0f, entries[i].y, 0.013f, chosen ? selectedColor : textColor});
+    }
     return screen;
 }
 

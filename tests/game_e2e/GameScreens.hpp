@@ -13,7 +13,8 @@ enum class WorldCard { CursedForest, AshWastes };
 // The mean colour that the main menu's ground tiles should have, from the grass image.
 Rgb menuGroundMean(const fs::path& grassImage);
 
-ScreenExpectation mainMenu(Rgb groundMean);
+// Selection 0 "PLAY", 1 "SETTINGS", 2 "EXIT".
+ScreenExpectation mainMenu(Rgb groundMean, int selection = 0);
 ScreenExpectation worldSelect(WorldCard selected);
 // A run in progress: the HUD over the world.
 ScreenExpectation playing(WorldCard world);

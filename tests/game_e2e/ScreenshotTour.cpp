@@ -9,28 +9,32 @@
 #include <unistd.h>
 
 #include <iostream>
+#include <stdexcept>
 #include <string>
-#include <thread>
+#include <string_view>
 #include <vector>
 
 namespace {
 
 using namespace e2e;
 
-constexpr auto windowTimeout = 30s;
-constexpr auto screenTimeout = 8s;
+// Generous bounds for a loaded machine; each wait ends as soon as what it waits for shows.
+constexpr auto windowTimeout = 60s;
+constexpr auto screenTimeout = 30s;
 constexpr auto levelUpTimeout = 240s;
 constexpr auto defeatTimeout = 420s;
-constexpr auto exitTimeout = 10s;
+constexpr auto exitTimeout = 30s;
 // Long enough into a run that enemies are about and the auto-attack is firing, short
 // enough that the player is still well (the ash wastes overwhelm a player standing still
 // in well under half a minute).
 constexpr auto forestRunBeforePicture = 10s;
 constexpr auto wastesRunBeforePicture = 6s;
 constexpr auto backToPlay = 10s;
-constexpr auto stepLength = 350ms;
-constexpr auto standStill = 500ms;
+// A step of the walk, and a look around while standing still, in frames the game draws.
+constexpr int stepFrames = 20;
+constexpr int standStillFrames = 30;
 constexpr int mainMenuEntry = 3;
+constexpr int mainMenuExit = 2;
 
 // A small square walk that picks up the orbs falling around the player.
 const std::vector<std::string> smallSquare{"d", "s", "a", "w"};
@@ -40,11 +44,24 @@ class Tour {
 public:
     Tour(GameSession& game, fs::path output) : game_(game), output_(std::move(output)) {}
 
-    // Waits for the screen and keeps its screenshot as <picture>.png.
-    bool keep(const ScreenExpectation& screen, const std::string& picture) {
+    // Waits for the screen; says what differs when it does not come.
+    bool shows(const ScreenExpectation& screen) {
         const std::vector<std::string> problems = awaitScreen(game_, screen, screenTimeout);
         if (!problems.empty()) {
             std::cerr << "not the expected " << screen.name << " screen:" << joined(problems) << '\n';
+        }
+        return problems.empty();
+    }
+
+    // One key press and the screen that it leads to.
+    bool step(std::string_view key, const ScreenExpectation& next) {
+        game_.press(key);
+        return shows(next);
+    }
+
+    // Waits for the screen and keeps its screenshot as <picture>.png.
+    bool keep(const ScreenExpectation& screen, const std::string& picture) {
+        if (!shows(screen)) {
             return false;
         }
         fs::copy_file(game_.shotPath(screen.name), output_ / (picture + ".png"), fs::copy_options::overwrite_existing);
@@ -80,9 +97,9 @@ private:
         if (mismatches(shot, levelUp()).empty() || mismatches(shot, barrelChoice()).empty()) {
             game_.press("Return");
         } else if (steps.empty()) {
-            std::this_thread::sleep_for(standStill);
+            game_.letFramesPass(standStillFrames);
         } else {
-            game_.hold(steps[nextStep_++ % steps.size()], stepLength);
+            game_.hold(steps[nextStep_++ % steps.size()], stepFrames);
         }
     }
 
@@ -93,11 +110,9 @@ private:
 
 bool tour(GameSession& game, const fs::path& output) {
     Tour tour(game, output);
-    if (!tour.keep(mainMenu(menuGroundMean("assets/puny-world/grass.png")), "main-menu")) {
-        return false;
-    }
-    game.press("Return");
-    if (!tour.keep(worldSelect(WorldCard::CursedForest), "world-select")) {
+    const Rgb ground = menuGroundMean("assets/puny-world/grass.png");
+    if (!tour.keep(mainMenu(ground), "main-menu") || !tour.step("Return", worldSelect(WorldCard::CursedForest)) ||
+        !tour.keep(worldSelect(WorldCard::CursedForest), "world-select")) {
         return false;
     }
     game.press("Return");
@@ -113,13 +128,18 @@ bool tour(GameSession& game, const fs::path& output) {
 
     // Out through the pause menu and into the ash wastes, where the player stands still
     // until the night is lost.
-    game.press("Escape");
-    for (int i = 0; i < mainMenuEntry; ++i) {
-        game.press("Down");
+    if (!tour.step("Escape", pause(false, 0))) {
+        return false;
     }
-    game.press("Return");
-    game.press("Return");
-    game.press("Right");
+    for (int entry = 1; entry <= mainMenuEntry; ++entry) {
+        if (!tour.step("Down", pause(false, entry))) {
+            return false;
+        }
+    }
+    if (!tour.step("Return", mainMenu(ground)) || !tour.step("Return", worldSelect(WorldCard::CursedForest)) ||
+        !tour.step("Right", worldSelect(WorldCard::AshWastes))) {
+        return false;
+    }
     game.press("Return");
     tour.playFor(wastesRunBeforePicture, noSteps);
     if (!tour.keep(playing(WorldCard::AshWastes), "run-ash-wastes") ||
@@ -128,8 +148,9 @@ bool tour(GameSession& game, const fs::path& output) {
     }
 
     // Back to the main menu and out through its exit entry.
-    game.press("Escape");
-    game.press("Up");
+    if (!tour.step("Escape", mainMenu(ground)) || !tour.step("Up", mainMenu(ground, mainMenuExit))) {
+        return false;
+    }
     game.press("Return");
     return game.process().waitExit(exitTimeout) == 0;
 }
@@ -154,7 +175,11 @@ int main(int argc, char** argv) {
             std::cerr << "Xvfb did not start\n";
         } else {
             GameSession game(display, argv[1], work / "config", work / "screens");
-            done = game.waitForWindow(windowTimeout) && tour(game, output);
+            try {
+                done = game.waitForWindow(windowTimeout) && tour(game, output);
+            } catch (const std::runtime_error& error) {
+                std::cerr << error.what() << '\n';
+            }
         }
     }
     if (done) {

@@ -55,7 +55,8 @@ bool onPath(std::string_view program) {
     return std::system(("command -v " + std::string(program) + " > /dev/null 2>&1").c_str()) == 0;
 }
 
-Process::Process(const std::vector<std::string>& argv, const std::vector<std::string>& overrides, int stdoutFd) {
+Process::Process(const std::vector<std::string>& argv, const std::vector<std::string>& overrides, int stdoutFd,
+                 int stderrFd) {
     std::vector<std::string> args = argv;
     std::vector<std::string> environment = environmentWith(overrides);
     std::vector<char*> argPointers = pointers(args);
@@ -64,6 +65,9 @@ Process::Process(const std::vector<std::string>& argv, const std::vector<std::st
     posix_spawn_file_actions_init(&actions);
     if (stdoutFd >= 0) {
         posix_spawn_file_actions_adddup2(&actions, stdoutFd, STDOUT_FILENO);
+    }
+    if (stderrFd >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, stderrFd, STDERR_FILENO);
     }
     if (posix_spawnp(&pid_, argPointers[0], &actions, nullptr, argPointers.data(), environmentPointers.data()) != 0) {
         pid_ = 0;
@@ -148,11 +152,15 @@ VirtualDisplay::VirtualDisplay(int width, int height) {
     }
 }
 
-VirtualDisplay::~VirtualDisplay() {
-    if (server_) {
-        server_->terminate();
-        server_->waitExit(serverStopTimeout);
+VirtualDisplay::~VirtualDisplay() { stop(); }
+
+bool VirtualDisplay::stop() {
+    if (!server_) {
+        return false;
     }
+    server_->terminate();
+    server_->waitExit(serverStopTimeout);
+    return !server_->running();
 }
 
 } // namespace desktop

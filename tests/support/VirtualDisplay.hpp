@@ -15,12 +15,13 @@ namespace desktop {
 
 bool onPath(std::string_view program);
 
-// A child process started with the caller's environment plus some NAME=value overrides;
-// killed and reaped if it is still running when the owner goes.
+// A child process started with the caller's environment plus some NAME=value overrides, its
+// standard output and error on the given descriptors where they are not -1; killed and
+// reaped if it is still running when the owner goes.
 class Process {
 public:
     explicit Process(const std::vector<std::string>& argv, const std::vector<std::string>& overrides = {},
-                     int stdoutFd = -1);
+                     int stdoutFd = -1, int stderrFd = -1);
     ~Process();
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;
@@ -54,6 +55,8 @@ public:
 
     // ":N", or empty when the server did not start.
     const std::string& name() const { return name_; }
+    // Ends the server now, under its clients; true once it has gone.
+    bool stop();
 
 private:
     std::unique_ptr<Process> server_;

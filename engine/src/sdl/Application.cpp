@@ -13,12 +13,16 @@
 // Environment: KELVO_VSYNC=0 turns off vsync and the sleep, so a benchmark sees the raw
 // frame time.
 //
-// Failures (no display, no GL 3.3 core context, a broken driver) throw std::runtime_error
-// with a one-line message, and no video driver's probe writes lines of its own before it.
-// Main thread only.
+// Failures (no display, no GL 3.3 core context, a broken driver, a request the X server
+// refuses, the window destroyed by another client) throw std::runtime_error with a one-line
+// message, and neither a video driver's probe nor the GL driver writes lines of its own
+// before it (sdl/DriverOutput). A lost connection to the X server ends the program with one
+// line of its own (sdl/XErrors). Main thread only.
+#include "sdl/DriverOutput.hpp"
 #include "sdl/GlApi.hpp"
 #include "sdl/GlRenderer.hpp"
 #include "sdl/Platform.hpp"
+#include "sdl/XErrors.hpp"
 
 #include "common/FramePacer.hpp"
 
@@ -135,31 +139,22 @@ public:
 // The window with its current GL context and the GL functions loaded from it.
 class GlWindow {
 public:
-    explicit GlWindow(const ApplicationConfig& config) {
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-        window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
-                                   config.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        if (window_ == nullptr) {
-            failWith("cannot open the window");
-        }
-        context_ = SDL_GL_CreateContext(window_);
-        if (context_ == nullptr) {
-            SDL_DestroyWindow(window_);
-            failWith("cannot create an OpenGL 3.3 core context");
-        }
-        keepLibrariesLoaded();
+    GlWindow(const ApplicationConfig& config, sdl::XErrorReport& xErrors) {
+        sdl::DriverOutput driverOutput;
         try {
-            gl_ = sdl::loadGlApi();
+            open(config);
+        } catch (const std::runtime_error&) {
+            release();
+            const std::string driverSaid = driverOutput.takeLastLine();
+            if (driverSaid.empty()) {
+                throw;
+            }
+            throw std::runtime_error("cannot open the window: the OpenGL driver failed: " + driverSaid);
         } catch (...) {
             release();
             throw;
         }
+        xErrors.watch(window_);
         sdl::attachWindow(window_);
     }
 
@@ -190,9 +185,36 @@ public:
     void swap() { SDL_GL_SwapWindow(window_); }
 
 private:
+    void open(const ApplicationConfig& config) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+        window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
+                                   config.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (window_ == nullptr) {
+            failWith("cannot open the window");
+        }
+        context_ = SDL_GL_CreateContext(window_);
+        if (context_ == nullptr) {
+            failWith("cannot create an OpenGL 3.3 core context");
+        }
+        keepLibrariesLoaded();
+        gl_ = sdl::loadGlApi();
+    }
+
     void release() {
-        SDL_GL_DeleteContext(context_);
-        SDL_DestroyWindow(window_);
+        if (context_ != nullptr) {
+            SDL_GL_DeleteContext(context_);
+        }
+        if (window_ != nullptr) {
+            SDL_DestroyWindow(window_);
+        }
+        context_ = nullptr;
+        window_ = nullptr;
     }
 
     SDL_Window* window_ = nullptr;
@@ -253,8 +275,9 @@ Application::Application(Game& game, ApplicationConfig config)
 Application::~Application() = default;
 
 void Application::run() {
+    sdl::XErrorReport xErrors;
     const VideoSession video;
-    GlWindow window(impl_->config);
+    GlWindow window(impl_->config, xErrors);
     Renderer2D::Backend backend(window.gl());
     Renderer2D renderer(backend);
     const bool paced = !vsyncDisabledByEnvironment();
@@ -263,6 +286,7 @@ void Application::run() {
     while (!game.shouldClose() && pumpEvents()) {
         game.update(pacer.nextFrame(Clock::now()));
         drawFrame(window, backend, renderer, game);
+        xErrors.check();
         pace(pacer, window.shown());
     }
 }
