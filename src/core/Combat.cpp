@@ -54,56 +54,59 @@ bool touches(const QuillfernGame::Projectile& shot, const Record& record) {
     return !(QuillfernGame::distanceSquared(shot.position, record.position) > reach * reach);
 }
 
+// The first record from `index` on that the shot touches, or the end of the array. Nothing
+// changes while it looks, so it reads the shot and the array's extent once.
+template <typename Record>
+std::size_t nextTouched(const QuillfernGame::Projectile& shot, const std::vector<Record>& records,
+                        std::size_t index) {
+    const QuillfernGame::Projectile probe = shot;
+    const Record* const data = records.data();
+    const std::size_t size = records.size();
+    while (index < size && !touches(probe, data[index])) {
+        ++index;
+    }
+    return index;
+}
+
 // Walks the records from index 0 and hits every one the shot overlaps. hit(index) applies the
 // damage and returns whether it removed the record, in which case the record moved into the
 // slot is tested next. Returns whether the shot was used up.
 template <typename Record, typename Hit>
-bool scanHits(QuillfernGame::Projectile& shot, std::vector<Record>& records, Hit hit) {
-    std::size_t index = 0;
+bool scanHits(QuillfernGame::Projectile& shot, const std::vector<Record>& records, Hit hit) {
+    std::size_t index = nextTouched(shot, records, 0);
     while (index < records.size()) {
-        if (!touches(shot, records[index])) {
-            ++index;
-            continue;
-        }
         const bool removed = hit(index);
         if (shot.pierce == 0) {
             return true;
         }
         shot.pierce -= 1;
-        if (!removed) {
-            ++index;
-        }
+        index = nextTouched(shot, records, removed ? index : index + 1);
     }
     return false;
 }
 
-// The walk of scanHits over the enemies, visiting only the grid's candidates, which are every
-// enemy the shot may touch, in ascending index. When a kill moves the last enemy into the freed
-// slot, that enemy is tested next if it is a candidate (then it is the last one of the list)
-// and passed over otherwise, as the walk would find it out of reach. hit(index) tells the grid
-// of a kill.
+// The walk of scanHits over the enemies, visiting only those the grid names, in ascending
+// index: every enemy the shot may touch. hit(index) tells the grid of a kill, and the grid names
+// the freed slot again when the enemy moved into it was named, as the walk tests that slot
+// again; an enemy it does not name is out of reach, and the walk would pass over it. When the
+// grid would name most of the enemies, the shot walks them all.
 template <typename Hit>
 bool scanEnemyHits(QuillfernGame::Projectile& shot, const std::vector<QuillfernGame::Enemy>& enemies,
-                   const quillfern::EnemyGrid& grid, std::vector<std::uint32_t>& candidates, Hit hit) {
-    grid.candidates(shot.position, shot.radius, candidates);
-    std::size_t next = 0;
-    while (next < candidates.size()) {
-        const std::uint32_t index = candidates[next];
+                   quillfern::EnemyGrid& grid, Hit hit) {
+    if (!grid.nameCandidates(shot.position, shot.radius)) {
+        return scanHits(shot, enemies, hit);
+    }
+    std::uint32_t index = 0;
+    while (grid.nextCandidate(index)) {
         if (!touches(shot, enemies[index])) {
-            ++next;
             continue;
         }
-        const bool removed = hit(index);
+        hit(index);
         if (shot.pierce == 0) {
+            grid.dropCandidates();
             return true;
         }
         shot.pierce -= 1;
-        const bool movedIn = removed && enemies.size() != index;
-        if (movedIn && candidates.back() == enemies.size()) {
-            candidates.pop_back();
-        } else {
-            ++next;
-        }
     }
     return false;
 }
@@ -171,7 +174,6 @@ void QuillfernGame::updateProjectiles(float dt) {
     // Enemies stand still during this step; the grid is filed once, at the first player shot.
     quillfern::EnemyGrid grid;
     bool gridFiled = false;
-    std::vector<std::uint32_t> candidates;
     std::size_t index = 0;
     while (index < projectiles.size()) {
         Projectile& shot = projectiles[index];
@@ -189,7 +191,7 @@ void QuillfernGame::updateProjectiles(float dt) {
             }
         } else if (!spent) {
             // The break operations never touch the projectile array, so the reference holds.
-            const auto hitEnemy = [this, &shot, &grid](std::uint32_t hit) {
+            const auto hitEnemy = [this, &shot, &grid](std::size_t hit) {
                 Enemy& enemy = enemies[hit];
                 enemy.health -= shot.damage;
                 if (leechTimer > 0.0f) {
@@ -197,7 +199,7 @@ void QuillfernGame::updateProjectiles(float dt) {
                 }
                 if (enemy.health <= 0.0f) {
                     killEnemy(hit);
-                    grid.removeSwappingLast(hit, static_cast<std::uint32_t>(enemies.size()));
+                    grid.removeSwappingLast(static_cast<std::uint32_t>(hit), static_cast<std::uint32_t>(enemies.size()));
                     return true;
                 }
                 return false;
@@ -223,10 +225,10 @@ void QuillfernGame::updateProjectiles(float dt) {
                 return false;
             };
             if (!gridFiled) {
-                grid.build(enemies, shotRadius);
+                grid.build(enemies);
                 gridFiled = true;
             }
-            spent = scanEnemyHits(shot, enemies, grid, candidates, hitEnemy) || scanHits(shot, crates, hitCrate) ||
+            spent = scanEnemyHits(shot, enemies, grid, hitEnemy) || scanHits(shot, crates, hitCrate) ||
                     scanHits(shot, barrels, hitBarrel);
         }
 

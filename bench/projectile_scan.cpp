@@ -1,0 +1,110 @@
+// projectile_scan.cpp — CPU cost of one projectile step at the peak counts, 1400 enemies and 300
+// player shots, with the game's grid-backed enemy scan and with the plain walk of every enemy
+// (the tests' reference), side by side on each layout: small enemies spread over 24 × 24 (the
+// grid's best case), every enemy a boss of radius 1.08 (every enemy near every shot) and the
+// spread crowd with one enemy far off at x = 1e30 (the crowd in one cell). No shot kills, so
+// the step sees the same load every iteration; the world is put back outside the timing.
+#include "core/PlainProjectileWalk.hpp"
+#include "support/GameAccess.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <random>
+#include <vector>
+
+namespace {
+
+using Game = QuillfernGame;
+
+constexpr float frameTime = 1.0f / 60.0f;
+constexpr std::size_t enemyCount = 1400;
+constexpr std::size_t shotCount = 300;
+constexpr float halfSide = 12.0f;
+constexpr float bossRadius = 1.08f;
+constexpr float farOff = 1e30f;
+constexpr float twoPi = 6.2831855f;
+constexpr std::array smallRadii{0.19f, 0.25f, 0.25f, 0.36f, 0.46f};
+
+enum class Layout { Spread, Bosses, FarOutlier };
+enum class Scan { Grid, PlainWalk };
+
+class ScanScene {
+public:
+    explicit ScanScene(Layout layout) {
+        a.screen() = Game::Screen::Playing;
+        a.playerPosition() = {0.0f, -40.0f};
+        std::mt19937 random(11);
+        std::uniform_real_distribution<float> place(-halfSide, halfSide);
+        std::uniform_real_distribution<float> turn(0.0f, twoPi);
+        for (std::size_t i = 0; i < enemyCount; ++i) {
+            Game::Enemy enemy;
+            enemy.position = {place(random), place(random)};
+            enemy.radius = layout == Layout::Bosses ? bossRadius : smallRadii[i % smallRadii.size()];
+            enemy.health = 1e9f;
+            enemy.maxHealth = 1e9f;
+            enemies.push_back(enemy);
+        }
+        if (layout == Layout::FarOutlier) {
+            enemies[enemyCount / 2].position.x = farOff;
+        }
+        for (std::size_t i = 0; i < shotCount; ++i) {
+            const float angle = turn(random);
+            projectiles.push_back({{place(random), place(random)},
+                                   {8.5f * std::cos(angle), 8.5f * std::sin(angle)},
+                                   18.0f,
+                                   0.1f,
+                                   1.0f,
+                                   2,
+                                   false});
+        }
+        restore();
+    }
+
+    void restore() {
+        a.enemies() = enemies;
+        a.projectiles() = projectiles;
+    }
+
+    Game game;
+    QuillfernGameTestAccess a{game};
+
+private:
+    std::vector<Game::Enemy> enemies;
+    std::vector<Game::Projectile> projectiles;
+};
+
+// Out of line, so that callgrind can count the instructions of one walk.
+[[gnu::noinline]] void plainWalkStep(QuillfernGameTestAccess& a, float dt) {
+    plainwalk::updateProjectiles(a, dt);
+}
+
+void projectileStep(benchmark::State& state, Layout layout, Scan scan) {
+    ScanScene scene(layout);
+    for (auto _ : state) {
+        if (scan == Scan::Grid) {
+            scene.game.updateProjectiles(frameTime);
+        } else {
+            plainWalkStep(scene.a, frameTime);
+        }
+        benchmark::ClobberMemory();
+
+        state.PauseTiming();
+        scene.restore();
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK_CAPTURE(projectileStep, spread_grid, Layout::Spread, Scan::Grid)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(projectileStep, spread_plainWalk, Layout::Spread, Scan::PlainWalk)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(projectileStep, bosses_grid, Layout::Bosses, Scan::Grid)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(projectileStep, bosses_plainWalk, Layout::Bosses, Scan::PlainWalk)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(projectileStep, farOutlier_grid, Layout::FarOutlier, Scan::Grid)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(projectileStep, farOutlier_plainWalk, Layout::FarOutlier, Scan::PlainWalk)
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
