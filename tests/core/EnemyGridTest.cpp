@@ -212,6 +212,9 @@ TEST(EnemyGrid, NamesEveryTouchedEnemyAtTheCellsEdgesAndTheReachsLimits) {
         {"ShotsOfTheLargestFiniteRadius", farRow, {{0.0f, 0.0f}}, std::numeric_limits<float>::max(), true},
         {"ShotsAtTheHugeShotLimit", farRow, {{0.0f, 0.0f}}, 1e18f, true},
         {"ShotsJustBelowTheHugeShotLimit", farRow, {{0.0f, 0.0f}, {1e20f, 0.0f}}, std::nextafter(1e18f, 0.0f), false},
+        // Cells so wide that a shot's reach vanishes in the rounding: both edges at one cell edge.
+        {"ShotsInCellsFarWiderThanTheirReach", farRow, {{0.0f, 0.0f}, {-20.0f, -20.0f}, {20.0f, 20.0f}}, shotRadius,
+         false},
         // A boss whose body reaches from the cell of its centre into the next one.
         {"BossReachingIntoTheNextCell",
          {enemyAt({0.45f, 0.45f}, 1.08f), enemyAt({2.0f, 2.0f}, 0.5f), enemyAt({2.0f, -2.0f}, 0.50000006f)},
