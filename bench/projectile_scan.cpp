@@ -28,26 +28,39 @@ constexpr float farOff = 1e30f;
 constexpr float twoPi = 6.2831855f;
 constexpr std::array smallRadii{0.19f, 0.25f, 0.25f, 0.36f, 0.46f};
 
-enum class Layout { Spread, Bosses, FarOutlier };
+// Where the enemies stand: in a square of the given half side, every one of the given radius
+// (0: a mix of the small kinds), one of them moved far off or not; and the shots' pierce.
+struct Layout {
+    float halfSide;
+    float radius;
+    bool farOutlier;
+    int pierce;
+};
+
+constexpr int peakPierce = 2;
+constexpr Layout spread{halfSide, 0.0f, false, peakPierce};
+constexpr Layout bosses{halfSide, bossRadius, false, peakPierce};
+constexpr Layout farOutlier{halfSide, 0.0f, true, peakPierce};
+
 enum class Scan { Grid, PlainWalk };
 
 class ScanScene {
 public:
-    explicit ScanScene(Layout layout) {
+    explicit ScanScene(const Layout& layout) {
         a.screen() = Game::Screen::Playing;
         a.playerPosition() = {0.0f, -40.0f};
         std::mt19937 random(11);
-        std::uniform_real_distribution<float> place(-halfSide, halfSide);
+        std::uniform_real_distribution<float> place(-layout.halfSide, layout.halfSide);
         std::uniform_real_distribution<float> turn(0.0f, twoPi);
         for (std::size_t i = 0; i < enemyCount; ++i) {
             Game::Enemy enemy;
             enemy.position = {place(random), place(random)};
-            enemy.radius = layout == Layout::Bosses ? bossRadius : smallRadii[i % smallRadii.size()];
+            enemy.radius = layout.radius > 0.0f ? layout.radius : smallRadii[i % smallRadii.size()];
             enemy.health = 1e9f;
             enemy.maxHealth = 1e9f;
             enemies.push_back(enemy);
         }
-        if (layout == Layout::FarOutlier) {
+        if (layout.farOutlier) {
             enemies[enemyCount / 2].position.x = farOff;
         }
         for (std::size_t i = 0; i < shotCount; ++i) {
@@ -57,7 +70,7 @@ public:
                                    18.0f,
                                    0.1f,
                                    1.0f,
-                                   2,
+                                   layout.pierce,
                                    false});
         }
         restore();
@@ -97,13 +110,12 @@ void projectileStep(benchmark::State& state, Layout layout, Scan scan) {
     }
 }
 
-BENCHMARK_CAPTURE(projectileStep, spread_grid, Layout::Spread, Scan::Grid)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(projectileStep, spread_plainWalk, Layout::Spread, Scan::PlainWalk)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(projectileStep, bosses_grid, Layout::Bosses, Scan::Grid)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(projectileStep, bosses_plainWalk, Layout::Bosses, Scan::PlainWalk)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(projectileStep, farOutlier_grid, Layout::FarOutlier, Scan::Grid)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(projectileStep, farOutlier_plainWalk, Layout::FarOutlier, Scan::PlainWalk)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(projectileStep, spread_grid, spread, Scan::Grid)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(projectileStep, spread_plainWalk, spread, Scan::PlainWalk)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(projectileStep, bosses_grid, bosses, Scan::Grid)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(projectileStep, bosses_plainWalk, bosses, Scan::PlainWalk)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(projectileStep, farOutlier_grid, farOutlier, Scan::Grid)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(projectileStep, farOutlier_plainWalk, farOutlier, Scan::PlainWalk)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -31,6 +31,10 @@ constexpr float shotVolume = 0.35f;
 constexpr float playerHitRadius = 0.25f;
 constexpr float leechShare = 0.08f;
 constexpr float hitFlashSeconds = 0.14f;
+// The enemy grid is filed once the shots are expected to get past 1 / longScanShare of the
+// enemies, and all the shots left past filingCost times as many enemies as there are.
+constexpr double longScanShare = 8.0;
+constexpr double filingCost = 10.0;
 
 // Nearest record within the limit; the limit shrinks to each find, so among equally near
 // records the one met last wins.
@@ -68,48 +72,103 @@ std::size_t nextTouched(const QuillfernGame::Projectile& shot, const std::vector
     return index;
 }
 
+// How a scan of one array ended: whether the shot was used up, how many records lay up to
+// where it stopped, and how many it hit.
+struct ScanEnd {
+    bool usedUp = false;
+    std::size_t passed = 0;
+    std::size_t hits = 0;
+};
+
 // Walks the records from index 0 and hits every one the shot overlaps. hit(index) applies the
 // damage and returns whether it removed the record, in which case the record moved into the
-// slot is tested next. Returns whether the shot was used up.
+// slot is tested next.
 template <typename Record, typename Hit>
-bool scanHits(QuillfernGame::Projectile& shot, const std::vector<Record>& records, Hit hit) {
+ScanEnd scanHits(QuillfernGame::Projectile& shot, const std::vector<Record>& records, Hit hit) {
+    ScanEnd end;
     std::size_t index = nextTouched(shot, records, 0);
     while (index < records.size()) {
         const bool removed = hit(index);
+        ++end.hits;
         if (shot.pierce == 0) {
-            return true;
+            end.usedUp = true;
+            end.passed = index + 1;
+            return end;
         }
         shot.pierce -= 1;
         index = nextTouched(shot, records, removed ? index : index + 1);
     }
-    return false;
+    end.passed = records.size();
+    return end;
 }
 
 // The walk of scanHits over the enemies, visiting only those the grid names, in ascending
 // index: every enemy the shot may touch. hit(index) tells the grid of a kill, and the grid names
 // the freed slot again when the enemy moved into it was named, as the walk tests that slot
-// again; an enemy it does not name is out of reach, and the walk would pass over it. When the
-// grid would name most of the enemies, the shot walks them all.
+// again; an enemy it does not name is out of reach, and the walk would pass over it. Without a
+// grid, or when its names would cost more than a walk expected to pass `walkLength` enemies,
+// the shot walks.
 template <typename Hit>
-bool scanEnemyHits(QuillfernGame::Projectile& shot, const std::vector<QuillfernGame::Enemy>& enemies,
-                   quillfern::EnemyGrid& grid, Hit hit) {
-    if (!grid.nameCandidates(shot.position, shot.radius)) {
+ScanEnd scanEnemyHits(QuillfernGame::Projectile& shot, const std::vector<QuillfernGame::Enemy>& enemies,
+                      quillfern::EnemyGrid* grid, double walkLength, Hit hit) {
+    if (grid == nullptr || !grid->nameCandidates(shot.position, shot.radius, walkLength)) {
         return scanHits(shot, enemies, hit);
     }
+    ScanEnd end;
     std::uint32_t index = 0;
-    while (grid.nextCandidate(index)) {
+    while (grid->nextCandidate(index)) {
         if (!touches(shot, enemies[index])) {
             continue;
         }
         hit(index);
+        ++end.hits;
         if (shot.pierce == 0) {
-            grid.dropCandidates();
-            return true;
+            grid->dropCandidates();
+            end.usedUp = true;
+            end.passed = index + 1;
+            return end;
         }
         shot.pierce -= 1;
     }
-    return false;
+    end.passed = enemies.size();
+    return end;
 }
+
+// What the step's enemy scans have met so far: the enemies up to where they stopped and the
+// hits they made. At that rate of hits a shot is expected to get as far as its pierce allows,
+// and through the whole array at most.
+class ScanRecord {
+public:
+    void add(const ScanEnd& scan) {
+        passed_ += scan.passed;
+        hits_ += scan.hits;
+    }
+
+    double expectedPass(int pierce, std::size_t enemies) const {
+        const auto all = static_cast<double>(enemies);
+        if (hits_ == 0 || pierce < 0) {
+            return all;
+        }
+        return std::min(all, (static_cast<double>(pierce) + 1.0) * static_cast<double>(passed_) /
+                                 static_cast<double>(hits_));
+    }
+
+    // Filing the enemies costs about as much as testing each a few times; it pays once the
+    // scans have shown that the shots left get far into the array. Until then, and in a crowd
+    // where the shots are used up on the first enemies, the plain walk is the cheaper scan.
+    bool gridPays(int pierce, std::size_t enemies, std::size_t shotsLeft) const {
+        if (passed_ == 0 || static_cast<double>(shotsLeft) < filingCost) {
+            return false;
+        }
+        const double pass = expectedPass(pierce, enemies);
+        const auto all = static_cast<double>(enemies);
+        return pass * longScanShare >= all && pass * static_cast<double>(shotsLeft) >= filingCost * all;
+    }
+
+private:
+    std::size_t passed_ = 0;
+    std::size_t hits_ = 0;
+};
 
 } // namespace
 
@@ -171,9 +230,10 @@ void QuillfernGame::updateAutoAttack(float dt) {
 }
 
 void QuillfernGame::updateProjectiles(float dt) {
-    // Enemies stand still during this step; the grid is filed once, at the first player shot.
+    // Enemies stand still during this step; the grid is filed once, when it pays.
     quillfern::EnemyGrid grid;
     bool gridFiled = false;
+    ScanRecord record;
     std::size_t index = 0;
     while (index < projectiles.size()) {
         Projectile& shot = projectiles[index];
@@ -190,8 +250,12 @@ void QuillfernGame::updateProjectiles(float dt) {
                 spent = true;
             }
         } else if (!spent) {
+            if (!gridFiled && record.gridPays(shot.pierce, enemies.size(), projectiles.size() - index)) {
+                grid.build(enemies);
+                gridFiled = true;
+            }
             // The break operations never touch the projectile array, so the reference holds.
-            const auto hitEnemy = [this, &shot, &grid](std::size_t hit) {
+            const auto hitEnemy = [this, &shot, &grid, gridFiled](std::size_t hit) {
                 Enemy& enemy = enemies[hit];
                 enemy.health -= shot.damage;
                 if (leechTimer > 0.0f) {
@@ -199,7 +263,10 @@ void QuillfernGame::updateProjectiles(float dt) {
                 }
                 if (enemy.health <= 0.0f) {
                     killEnemy(hit);
-                    grid.removeSwappingLast(static_cast<std::uint32_t>(hit), static_cast<std::uint32_t>(enemies.size()));
+                    if (gridFiled) {
+                        grid.removeSwappingLast(static_cast<std::uint32_t>(hit),
+                                                static_cast<std::uint32_t>(enemies.size()));
+                    }
                     return true;
                 }
                 return false;
@@ -224,12 +291,11 @@ void QuillfernGame::updateProjectiles(float dt) {
                 }
                 return false;
             };
-            if (!gridFiled) {
-                grid.build(enemies);
-                gridFiled = true;
-            }
-            spent = scanEnemyHits(shot, enemies, grid, hitEnemy) || scanHits(shot, crates, hitCrate) ||
-                    scanHits(shot, barrels, hitBarrel);
+            const ScanEnd scan =
+                scanEnemyHits(shot, enemies, gridFiled ? &grid : nullptr,
+                              gridFiled ? record.expectedPass(shot.pierce, enemies.size()) : 0.0, hitEnemy);
+            record.add(scan);
+            spent = scan.usedUp || scanHits(shot, crates, hitCrate).usedUp || scanHits(shot, barrels, hitBarrel).usedUp;
         }
 
         if (spent) {

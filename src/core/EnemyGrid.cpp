@@ -2,12 +2,12 @@
 //
 // Why the names are complete: the scan hits an enemy when the float test
 // distanceSquared(shot, enemy) <= (shot radius + enemy radius)² holds; with finite numbers that
-// needs each axis' distance to be within the radii's sum, give or take a few float roundings or
-// a square that underflows, which the query's reach covers with a relative and an absolute
-// margin. The cells are squares whose side is a power of two, with edges on its multiples; the
-// cell of an enemy, the grid's extent and the query's edges all come from one expression in
-// double precision that rounding keeps monotone, so an enemy within the reach always lies in a
-// named cell.
+// needs each axis' distance to be within the radii's sum, give or take a few float roundings,
+// which the query's relative margin covers (a square that underflows needs distances far below
+// the radius the query counts for every enemy of the cells). The cells are squares whose side is
+// a power of two, with edges on its multiples; the cell of an enemy, the grid's extent and the
+// query's edges all come from one expression in double precision that rounding keeps monotone,
+// so an enemy within the reach always lies in a named cell.
 //
 // Names are bits, one per enemy index, so they come out in ascending index without a sort.
 #include "core/EnemyGrid.hpp"
@@ -34,12 +34,12 @@ constexpr double smallestCellSide = 0.5;
 constexpr double cellsPerEnemy = 2.0;
 constexpr double fewestCells = 64.0;
 constexpr double reachMargin = 1e-4;
-constexpr double reachFloor = 1e-18;
 // From here on a squared reach may overflow, and any enemy may be hit.
 constexpr float hugeShotRadius = 1e18f;
-// A shot walks every enemy once its cells hold more than 1 / walkShareDivisor of them: naming
-// and taking an enemy costs about as much as testing one in the walk.
-constexpr std::uint64_t walkShareDivisor = 2;
+// In tests of an enemy by the walk: naming an enemy costs about one, taking a name and testing
+// its enemy about three.
+constexpr double nameCost = 1.0;
+constexpr double takeCost = 3.0;
 constexpr std::uint32_t everywhere = std::numeric_limits<std::uint32_t>::max();
 // An entry whose enemy was killed.
 constexpr std::uint32_t vacant = std::numeric_limits<std::uint32_t>::max();
@@ -107,16 +107,19 @@ void EnemyGrid::build(const std::vector<Enemy>& enemies) {
     }
 }
 
-bool EnemyGrid::nameCandidates(Vec2 centre, float radius) {
+bool EnemyGrid::nameCandidates(Vec2 centre, float radius, double walkLength) {
     if (!std::isfinite(centre.x) || !std::isfinite(centre.y) || !(std::fabs(radius) < hugeShotRadius)) {
         return false;
     }
+    // The cells' enemies are no larger than largestCellRadius, so squares too small for floats
+    // never matter.
     const double reach =
-        (std::fabs(static_cast<double>(radius)) + static_cast<double>(largestCellRadius)) * (1.0 + reachMargin) +
-        reachFloor;
+        (std::fabs(static_cast<double>(radius)) + static_cast<double>(largestCellRadius)) * (1.0 + reachMargin);
     const Span xs = cellSpan(centre.x - reach, centre.x + reach, originX_, columns_);
     const Span ys = cellSpan(centre.y - reach, centre.y + reach, originY_, rows_);
-    if (namedCount(xs, ys) * walkShareDivisor > enemyCount_) {
+    const auto named = static_cast<double>(namedCount(xs, ys));
+    const auto enemies = static_cast<double>(enemyCount_);
+    if (named * (nameCost * enemies + takeCost * walkLength) >= walkLength * enemies) {
         return false;
     }
     for (std::int64_t y = ys.first; y <= ys.last; ++y) {

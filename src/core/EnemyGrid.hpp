@@ -2,8 +2,9 @@
 // built once a projectile step from where the enemies stand, that names for a shot every enemy
 // it could overlap. The scan takes the names in ascending index and tests only those, with the
 // same test and in the same order as a walk of the whole array, so it hits exactly the same
-// records. When the cells would name most of the enemies anyway, the grid names none and the
-// shot walks the whole array: that walk is then the cheaper one.
+// records. When the cells would name many of the enemies, or the shot is likely to be used up
+// on the first few, the grid names none and the shot walks the array: that walk is then the
+// cheaper one.
 //
 // Enemies do not move during the projectile step; the only change is a kill, which moves the
 // last record into the freed slot and must be told to the grid. An enemy too large for the
@@ -28,8 +29,10 @@ public:
 
     // Names every enemy that a shot at `centre` with `radius` may hit, that is whose squared
     // distance to the centre may be at most the square of the two radii's sum, and some enemies
-    // near those. Returns false, naming none, when the shot is to walk every enemy instead.
-    bool nameCandidates(QuillfernGame::Vec2 centre, float radius);
+    // near those. Returns false, naming none, when the shot is to walk the array instead: when
+    // naming and taking the names would cost more than a walk that is expected to test
+    // `walkLength` enemies before the shot is used up.
+    bool nameCandidates(QuillfernGame::Vec2 centre, float radius, double walkLength);
 
     // Takes the lowest index still named into `index`; false when none is left.
     bool nextCandidate(std::uint32_t& index) {

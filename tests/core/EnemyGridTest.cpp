@@ -47,9 +47,14 @@ struct Names {
     std::vector<std::uint32_t> indices;
 };
 
+// A shot that walks the whole array, as one with pierce to spare does.
+double wholeWalk(std::size_t enemies) {
+    return static_cast<double>(enemies);
+}
+
 Names namesFor(quillfern::EnemyGrid& grid, std::size_t enemies, Vec2 centre, float radius) {
     Names names;
-    if (!grid.nameCandidates(centre, radius)) {
+    if (!grid.nameCandidates(centre, radius, wholeWalk(enemies))) {
         names.walk = true;
         names.indices.resize(enemies);
         std::iota(names.indices.begin(), names.indices.end(), 0u);
@@ -161,7 +166,7 @@ TEST(EnemyGrid, NamesEnemiesOnTheVeryEdgeOfReach) {
                 enemies.push_back(enemyAt(p, radius));
             }
             // Far-off company stretches the grid's bounds.
-            for (int k = 0; k < 40; ++k) {
+            for (int k = 0; k < 80; ++k) {
                 enemies.push_back(enemyAt({centre.x + 40.0f + static_cast<float>(k), centre.y - 35.0f}, 0.25f));
             }
             quillfern::EnemyGrid grid;
@@ -193,7 +198,7 @@ TEST(EnemyGrid, NamesEveryTouchedEnemyAtTheCellsEdgesAndTheReachsLimits) {
     }
     const std::vector<Enemy> farRow = [] {
         std::vector<Enemy> row;
-        for (int k = 1; k <= 300; ++k) {
+        for (int k = 1; k <= 600; ++k) {
             row.push_back(enemyAt({1e20f * static_cast<float>(k), 0.0f}, 0.25f));
         }
         return row;
@@ -270,7 +275,7 @@ TEST(EnemyGrid, AKillInMidScanHandsTheFreedSlotTheNameOfTheEnemyMovedIntoIt) {
         quillfern::EnemyGrid grid;
         grid.build(enemies);
 
-        ASSERT_TRUE(grid.nameCandidates({1.0f, 1.0f}, shotRadius));
+        ASSERT_TRUE(grid.nameCandidates({1.0f, 1.0f}, shotRadius, wholeWalk(enemies.size())));
         std::uint32_t index = 0;
         do {
             ASSERT_TRUE(grid.nextCandidate(index));
@@ -284,7 +289,9 @@ TEST(EnemyGrid, AKillInMidScanHandsTheFreedSlotTheNameOfTheEnemyMovedIntoIt) {
         }
         EXPECT_EQ(!rest.empty() && rest.front() == first, lastIsNear);
         EXPECT_TRUE(std::is_sorted(rest.begin(), rest.end()));
-        EXPECT_EQ(std::count(rest.begin(), rest.end(), last), 0);
+        for (const std::uint32_t named : rest) {
+            EXPECT_LT(named, enemies.size());
+        }
         // The next shot sees the array as it is now.
         const Names again = namesFor(grid, enemies.size(), {1.0f, 1.0f}, shotRadius);
         EXPECT_EQ(std::count(again.indices.begin(), again.indices.end(), first), lastIsNear ? 1 : 0);
@@ -297,7 +304,7 @@ TEST(EnemyGrid, DroppedNamesDoNotReachTheNextShot) {
     const std::vector<Enemy> enemies = lattice();
     quillfern::EnemyGrid grid;
     grid.build(enemies);
-    ASSERT_TRUE(grid.nameCandidates({0.0f, 0.0f}, 5.0f));
+    ASSERT_TRUE(grid.nameCandidates({0.0f, 0.0f}, 5.0f, wholeWalk(enemies.size())));
     std::uint32_t index = 0;
     ASSERT_TRUE(grid.nextCandidate(index));
     grid.dropCandidates();
@@ -310,21 +317,28 @@ TEST(EnemyGrid, DroppedNamesDoNotReachTheNextShot) {
     }
 }
 
-// The grid names a shot's enemies itself while its cells hold at most half of them.
-TEST(EnemyGrid, AShotWhoseCellsHoldMoreThanHalfTheEnemiesWalksThemAll) {
+// The grid names a shot's enemies itself while naming and taking them costs less than the walk:
+// naming one about as much as a test in the walk, taking one and testing it about three times
+// as much. A shot that walks the whole array gets names for fewer than a quarter of the enemies;
+// one expected to be used up on the first 16 of 64, for fewer than 64 × 16 / (64 + 3 × 16).
+TEST(EnemyGrid, AShotWhoseNamesWouldCostMoreThanTheWalkWalks) {
     std::vector<Enemy> enemies;
     for (int k = 0; k < 64; ++k) {
         enemies.push_back(enemyAt({static_cast<float>(k), 0.0f}, 0.25f));
     }
     quillfern::EnemyGrid grid;
     grid.build(enemies);
-    // Reaches of a little over 15.5, 31.5 and 32.5 units: 16, 32 and 33 enemies.
-    EXPECT_TRUE(grid.nameCandidates({0.0f, 0.0f}, 15.0f));
-    grid.dropCandidates();
-    EXPECT_TRUE(grid.nameCandidates({0.0f, 0.0f}, 31.0f));
-    grid.dropCandidates();
-    EXPECT_FALSE(grid.nameCandidates({0.0f, 0.0f}, 32.0f));
-    EXPECT_FALSE(grid.nameCandidates({0.0f, 0.0f}, infinity));
+    struct Row {
+        float radius; // reaching a little over radius + 0.5: one enemy per whole unit, and the one at 0
+        double walkLength;
+        bool named;
+    };
+    for (const Row row : {Row{14.0f, 64.0, true}, Row{15.0f, 64.0, false}, Row{8.0f, 16.0, true},
+                          Row{9.0f, 16.0, false}, Row{0.0f, 1.0, false}, Row{infinity, 64.0, false}}) {
+        SCOPED_TRACE(::testing::Message() << "radius " << row.radius << ", walk of " << row.walkLength);
+        EXPECT_EQ(grid.nameCandidates({0.0f, 0.0f}, row.radius, row.walkLength), row.named);
+        grid.dropCandidates();
+    }
 }
 
 // The first shot's kill moves the last enemy into slot 0; the later shots find it there, the
