@@ -4,9 +4,10 @@
 // edges (read from a grid built on the layout), shots whose reach ends exactly at an enemy on
 // an edge, bosses and the radii at the cells' limit (0.5 and the float above it), radii of 0
 // and huge, numbers that are not finite (a finite x beside a NaN y too), shots around the size
-// where a squared reach overflows, large pierce, and chains of kills that move the last enemies
-// into freed slots. After each step the two games must agree bit for bit: every field of every
-// record, the rest of the game's state, and the sounds played.
+// where a squared reach overflows (with most of the crowd beyond their reach), large pierce, and
+// chains of kills that move the last enemies into freed slots. After each step the two games
+// must agree bit for bit: every field of every record, the rest of the game's state, and the
+// sounds played.
 #include "core/EnemyGrid.hpp"
 #include "core/PlainProjectileWalk.hpp"
 #include "digest/StateDigest.hpp"
@@ -81,8 +82,14 @@ public:
         const int enemies = chance(0.2f) ? whole(60, 200) : chance(0.6f) ? whole(16, 60) : whole(0, 16);
         // Numbers that are not finite, and places far off that stretch the cells, in some layouts.
         oddPlaces_ = chance(0.3f) ? 0.05f : 0.0f;
+        // Now and then most of the crowd stands so far off that only shots whose squared reach
+        // overflows can touch it.
+        const float farShare = chance(0.08f) ? 0.8f : 0.0f;
         for (int i = 0; i < enemies; ++i) {
-            layout.enemies.push_back(enemy(around(spread_)));
+            const Vec2 place = chance(farShare) ? Vec2{centre_.x + pick({1.0f, -1.0f}) * uniform(1e20f, 1e22f),
+                                                       centre_.y + uniform(-1e21f, 1e21f)}
+                                                : around(spread_);
+            layout.enemies.push_back(enemy(place));
         }
         placeOnCellEdges(layout.enemies);
         const int shots = chance(0.7f) ? whole(12, 40) : whole(0, 12);
