@@ -1,9 +1,10 @@
 // projectile_scan.cpp — CPU cost of one projectile step at the peak counts, 1400 enemies and 300
 // player shots, with the game's grid-backed enemy scan and with the plain walk of every enemy
 // (the tests' reference), side by side on each layout: small enemies spread over 24 × 24 (the
-// grid's best case), every enemy a boss of radius 1.08 (every enemy near every shot) and the
-// spread crowd with one enemy far off at x = 1e30 (the crowd in one cell). No shot kills, so
-// the step sees the same load every iteration; the world is put back outside the timing.
+// grid's best case), every enemy a boss of radius 1.08 (every enemy near every shot), the
+// spread crowd with one enemy far off at x = 1e30 (the crowd in one cell), and a packed crowd
+// whose shots are used up on the first enemies they meet. No shot kills, so the step sees the
+// same load every iteration; the world is put back outside the timing.
 #include "core/PlainProjectileWalk.hpp"
 #include "support/GameAccess.hpp"
 
@@ -41,6 +42,9 @@ constexpr int peakPierce = 2;
 constexpr Layout spread{halfSide, 0.0f, false, peakPierce};
 constexpr Layout bosses{halfSide, bossRadius, false, peakPierce};
 constexpr Layout farOutlier{halfSide, 0.0f, true, peakPierce};
+// A crowd packed into 1.6 × 1.6 with the shots among it, each used up on its first hit: the
+// walk stops after a few enemies, and a grid could only cost more.
+constexpr Layout packedCrowd{0.8f, 0.0f, false, 0};
 
 enum class Scan { Grid, PlainWalk };
 
@@ -116,6 +120,8 @@ BENCHMARK_CAPTURE(projectileStep, bosses_grid, bosses, Scan::Grid)->Unit(benchma
 BENCHMARK_CAPTURE(projectileStep, bosses_plainWalk, bosses, Scan::PlainWalk)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(projectileStep, farOutlier_grid, farOutlier, Scan::Grid)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(projectileStep, farOutlier_plainWalk, farOutlier, Scan::PlainWalk)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(projectileStep, packedCrowd_grid, packedCrowd, Scan::Grid)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(projectileStep, packedCrowd_plainWalk, packedCrowd, Scan::PlainWalk)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
