@@ -136,38 +136,43 @@ ScanEnd scanEnemyHits(QuillfernGame::Projectile& shot, const std::vector<Quillfe
 
 // What the step's enemy scans have met so far: the enemies up to where they stopped and the
 // hits they made. At that rate of hits a shot is expected to get as far as its pierce allows,
-// and through the whole array at most.
+// and through the whole array at most. The counts are kept as doubles, which hold them exactly.
 class ScanRecord {
 public:
     void add(const ScanEnd& scan) {
-        passed_ += scan.passed;
-        hits_ += scan.hits;
+        passed_ += static_cast<double>(scan.passed);
+        hits_ += static_cast<double>(scan.hits);
     }
 
     double expectedPass(int pierce, std::size_t enemies) const {
         const auto all = static_cast<double>(enemies);
-        if (hits_ == 0 || pierce < 0) {
+        if (hits_ == 0.0 || pierce < 0) {
             return all;
         }
-        return std::min(all, (static_cast<double>(pierce) + 1.0) * static_cast<double>(passed_) /
-                                 static_cast<double>(hits_));
+        return std::min(all, (static_cast<double>(pierce) + 1.0) * passed_ / hits_);
     }
 
     // Filing the enemies costs about as much as testing each a few times; it pays once the
     // scans have shown that the shots left get far into the array. Until then, and in a crowd
     // where the shots are used up on the first enemies, the plain walk is the cheaper scan.
+    // Written without a division, as it is asked for every shot until the grid is filed.
     bool gridPays(int pierce, std::size_t enemies, std::size_t shotsLeft) const {
-        if (passed_ == 0 || static_cast<double>(shotsLeft) < filingCost) {
+        const auto left = static_cast<double>(shotsLeft);
+        if (passed_ == 0.0 || left < filingCost) {
             return false;
         }
-        const double pass = expectedPass(pierce, enemies);
-        const auto all = static_cast<double>(enemies);
-        return pass * longScanShare >= all && pass * static_cast<double>(shotsLeft) >= filingCost * all;
+        if (hits_ == 0.0 || pierce < 0) {
+            return true;
+        }
+        // The expected pass, and the whole array, times the hits.
+        const double pass = (static_cast<double>(pierce) + 1.0) * passed_;
+        const double all = static_cast<double>(enemies) * hits_;
+        return pass * longScanShare >= all && std::min(pass, all) * left >= filingCost * all;
     }
 
 private:
-    std::size_t passed_ = 0;
-    std::size_t hits_ = 0;
+    double passed_ = 0.0;
+    double hits_ = 0.0;
 };
 
 } // namespace
