@@ -31,6 +31,10 @@ constexpr float shotVolume = 0.35f;
 constexpr float playerHitRadius = 0.25f;
 constexpr float leechShare = 0.08f;
 constexpr float hitFlashSeconds = 0.14f;
+// The enemy grid is filed once the shots are expected to get past 1 / longScanShare of the
+// enemies, and all the shots left past filingCost times as many enemies as there are.
+constexpr double longScanShare = 8.0;
+constexpr double filingCost = 10.0;
 
 // Nearest record within the limit; the limit shrinks to each find, so among equally near
 // records the one met last wins.
@@ -54,59 +58,122 @@ bool touches(const QuillfernGame::Projectile& shot, const Record& record) {
     return !(QuillfernGame::distanceSquared(shot.position, record.position) > reach * reach);
 }
 
-// Walks the records from index 0 and hits every one the shot overlaps. hit(index) applies the
-// damage and returns whether it removed the record, in which case the record moved into the
-// slot is tested next. Returns whether the shot was used up.
-template <typename Record, typename Hit>
-bool scanHits(QuillfernGame::Projectile& shot, std::vector<Record>& records, Hit hit) {
-    std::size_t index = 0;
-    while (index < records.size()) {
-        if (!touches(shot, records[index])) {
-            ++index;
-            continue;
-        }
-        const bool removed = hit(index);
-        if (shot.pierce == 0) {
-            return true;
-        }
-        shot.pierce -= 1;
-        if (!removed) {
-            ++index;
-        }
+// The first record from `index` on that the shot touches, or the end of the array. Nothing
+// changes while it looks, so it reads the shot and the array's extent once.
+template <typename Record>
+std::size_t nextTouched(const QuillfernGame::Projectile& shot, const std::vector<Record>& records,
+                        std::size_t index) {
+    const QuillfernGame::Projectile probe = shot;
+    const Record* const data = records.data();
+    const std::size_t size = records.size();
+    while (index < size && !touches(probe, data[index])) {
+        ++index;
     }
-    return false;
+    return index;
 }
 
-// The walk of scanHits over the enemies, visiting only the grid's candidates, which are every
-// enemy the shot may touch, in ascending index. When a kill moves the last enemy into the freed
-// slot, that enemy is tested next if it is a candidate (then it is the last one of the list)
-// and passed over otherwise, as the walk would find it out of reach. hit(index) tells the grid
-// of a kill.
-template <typename Hit>
-bool scanEnemyHits(QuillfernGame::Projectile& shot, const std::vector<QuillfernGame::Enemy>& enemies,
-                   const quillfern::EnemyGrid& grid, std::vector<std::uint32_t>& candidates, Hit hit) {
-    grid.candidates(shot.position, shot.radius, candidates);
-    std::size_t next = 0;
-    while (next < candidates.size()) {
-        const std::uint32_t index = candidates[next];
-        if (!touches(shot, enemies[index])) {
-            ++next;
-            continue;
-        }
+// How a scan of one array ended: whether the shot was used up, how many records lay up to
+// where it stopped, and how many it hit.
+struct ScanEnd {
+    bool usedUp = false;
+    std::size_t passed = 0;
+    std::size_t hits = 0;
+};
+
+// Walks the records from index 0 and hits every one the shot overlaps. hit(index) applies the
+// damage and returns whether it removed the record, in which case the record moved into the
+// slot is tested next.
+template <typename Record, typename Hit>
+ScanEnd scanHits(QuillfernGame::Projectile& shot, const std::vector<Record>& records, Hit hit) {
+    ScanEnd end;
+    std::size_t index = nextTouched(shot, records, 0);
+    while (index < records.size()) {
         const bool removed = hit(index);
+        ++end.hits;
         if (shot.pierce == 0) {
-            return true;
+            end.usedUp = true;
+            end.passed = index + 1;
+            return end;
         }
         shot.pierce -= 1;
-        const bool movedIn = removed && enemies.size() != index;
-        if (movedIn && candidates.back() == enemies.size()) {
-            candidates.pop_back();
-        } else {
-            ++next;
-        }
+        index = nextTouched(shot, records, removed ? index : index + 1);
     }
-    return false;
+    end.passed = records.size();
+    return end;
 }
+
+// The walk of scanHits over the enemies, visiting only those the grid names, in ascending
+// index: every enemy the shot may touch. hit(index) tells the grid of a kill, and the grid names
+// the freed slot again when the enemy moved into it was named, as the walk tests that slot
+// again; an enemy it does not name is out of reach, and the walk would pass over it. Without a
+// grid, or when its names would cost more than a walk expected to pass `walkLength` enemies,
+// the shot walks.
+template <typename Hit>
+ScanEnd scanEnemyHits(QuillfernGame::Projectile& shot, const std::vector<QuillfernGame::Enemy>& enemies,
+                      quillfern::EnemyGrid* grid, double walkLength, Hit hit) {
+    if (grid == nullptr || !grid->nameCandidates(shot.position, shot.radius, walkLength)) {
+        return scanHits(shot, enemies, hit);
+    }
+    ScanEnd end;
+    std::uint32_t index = 0;
+    while (grid->nextCandidate(index)) {
+        if (!touches(shot, enemies[index])) {
+            continue;
+        }
+        hit(index);
+        ++end.hits;
+        if (shot.pierce == 0) {
+            grid->dropCandidates();
+            end.usedUp = true;
+            end.passed = index + 1;
+            return end;
+        }
+        shot.pierce -= 1;
+    }
+    end.passed = enemies.size();
+    return end;
+}
+
+// What the step's enemy scans have met so far: the enemies up to where they stopped and the
+// hits they made. At that rate of hits a shot is expected to get as far as its pierce allows,
+// and through the whole array at most. The counts are kept as doubles, which hold them exactly.
+class ScanRecord {
+public:
+    void add(const ScanEnd& scan) {
+        passed_ += static_cast<double>(scan.passed);
+        hits_ += static_cast<double>(scan.hits);
+    }
+
+    double expectedPass(int pierce, std::size_t enemies) const {
+        const auto all = static_cast<double>(enemies);
+        if (hits_ == 0.0 || pierce < 0) {
+            return all;
+        }
+        return std::min(all, (static_cast<double>(pierce) + 1.0) * passed_ / hits_);
+    }
+
+    // Filing the enemies costs about as much as testing each a few times; it pays once the
+    // scans have shown that the shots left get far into the array. Until then, and in a crowd
+    // where the shots are used up on the first enemies, the plain walk is the cheaper scan.
+    // Written without a division, as it is asked for every shot until the grid is filed.
+    bool gridPays(int pierce, std::size_t enemies, std::size_t shotsLeft) const {
+        const auto left = static_cast<double>(shotsLeft);
+        if (passed_ == 0.0 || left < filingCost) {
+            return false;
+        }
+        if (hits_ == 0.0 || pierce < 0) {
+            return true;
+        }
+        // The expected pass, and the whole array, times the hits.
+        const double pass = (static_cast<double>(pierce) + 1.0) * passed_;
+        const double all = static_cast<double>(enemies) * hits_;
+        return pass * longScanShare >= all && std::min(pass, all) * left >= filingCost * all;
+    }
+
+private:
+    double passed_ = 0.0;
+    double hits_ = 0.0;
+};
 
 } // namespace
 
@@ -168,10 +235,10 @@ void QuillfernGame::updateAutoAttack(float dt) {
 }
 
 void QuillfernGame::updateProjectiles(float dt) {
-    // Enemies stand still during this step; the grid is filed once, at the first player shot.
+    // Enemies stand still during this step; the grid is filed once, when it pays.
     quillfern::EnemyGrid grid;
     bool gridFiled = false;
-    std::vector<std::uint32_t> candidates;
+    ScanRecord record;
     std::size_t index = 0;
     while (index < projectiles.size()) {
         Projectile& shot = projectiles[index];
@@ -188,8 +255,12 @@ void QuillfernGame::updateProjectiles(float dt) {
                 spent = true;
             }
         } else if (!spent) {
+            if (!gridFiled && record.gridPays(shot.pierce, enemies.size(), projectiles.size() - index)) {
+                grid.build(enemies);
+                gridFiled = true;
+            }
             // The break operations never touch the projectile array, so the reference holds.
-            const auto hitEnemy = [this, &shot, &grid](std::uint32_t hit) {
+            const auto hitEnemy = [this, &shot, &grid, gridFiled](std::size_t hit) {
                 Enemy& enemy = enemies[hit];
                 enemy.health -= shot.damage;
                 if (leechTimer > 0.0f) {
@@ -197,7 +268,10 @@ void QuillfernGame::updateProjectiles(float dt) {
                 }
                 if (enemy.health <= 0.0f) {
                     killEnemy(hit);
-                    grid.removeSwappingLast(hit, static_cast<std::uint32_t>(enemies.size()));
+                    if (gridFiled) {
+                        grid.removeSwappingLast(static_cast<std::uint32_t>(hit),
+                                                static_cast<std::uint32_t>(enemies.size()));
+                    }
                     return true;
                 }
                 return false;
@@ -222,12 +296,11 @@ void QuillfernGame::updateProjectiles(float dt) {
                 }
                 return false;
             };
-            if (!gridFiled) {
-                grid.build(enemies, shotRadius);
-                gridFiled = true;
-            }
-            spent = scanEnemyHits(shot, enemies, grid, candidates, hitEnemy) || scanHits(shot, crates, hitCrate) ||
-                    scanHits(shot, barrels, hitBarrel);
+            const ScanEnd scan =
+                scanEnemyHits(shot, enemies, gridFiled ? &grid : nullptr,
+                              gridFiled ? record.expectedPass(shot.pierce, enemies.size()) : 0.0, hitEnemy);
+            record.add(scan);
+            spent = scan.usedUp || scanHits(shot, crates, hitCrate).usedUp || scanHits(shot, barrels, hitBarrel).usedUp;
         }
 
         if (spent) {

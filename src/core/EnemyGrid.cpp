@@ -1,14 +1,19 @@
 // EnemyGrid.cpp — building, asking and updating the grid of enemy indices.
 //
-// Why the candidates are complete: the scan hits an enemy when the float test
+// Why the names are complete: the scan hits an enemy when the float test
 // distanceSquared(shot, enemy) <= (shot radius + enemy radius)² holds; with finite numbers that
-// needs each axis' distance to be within the radii's sum, give or take a few float roundings or
-// a square that underflows, which the query's reach covers with a relative and an absolute
-// margin. Cells are found in double precision by one rounding-monotone expression for both the
-// enemies and the query's edges, so an enemy within the reach always lies in a queried cell.
+// needs each axis' distance to be within the radii's sum, give or take a few float roundings,
+// which the query's relative margin covers (a square that underflows needs distances far below
+// the radius the query counts for every enemy of the cells). The cells are squares whose side is
+// a power of two, with edges on its multiples; the cell of an enemy, the grid's extent and the
+// query's edges all come from one expression in double precision that rounding keeps monotone,
+// so an enemy within the reach always lies in a named cell.
+//
+// Names are bits, one per enemy index, so they come out in ascending index without a sort.
 #include "core/EnemyGrid.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -20,17 +25,24 @@ namespace {
 using Enemy = QuillfernGame::Enemy;
 using Vec2 = QuillfernGame::Vec2;
 
-// Enemies up to an elite heavy fit the cells; bosses are looked at by every shot.
+// Enemies up to an elite heavy fit the cells, and every shot's reach counts this radius for
+// them; bosses are named for every shot.
 constexpr float largestCellRadius = 0.5f;
-constexpr double smallestCellSize = 0.05;
+// About the reach of a shot on the largest enemy that the cells hold.
+constexpr double smallestCellSide = 0.5;
 // Cells stay few next to the enemies, however far apart the enemies stand.
 constexpr double cellsPerEnemy = 2.0;
 constexpr double fewestCells = 64.0;
 constexpr double reachMargin = 1e-4;
-constexpr double reachFloor = 1e-18;
 // From here on a squared reach may overflow, and any enemy may be hit.
 constexpr float hugeShotRadius = 1e18f;
+// In tests of an enemy by the walk: naming an enemy costs about one, taking a name and testing
+// its enemy about three.
+constexpr double nameCost = 1.0;
+constexpr double takeCost = 3.0;
 constexpr std::uint32_t everywhere = std::numeric_limits<std::uint32_t>::max();
+// An entry whose enemy was killed.
+constexpr std::uint32_t vacant = std::numeric_limits<std::uint32_t>::max();
 
 bool fitsCells(const Enemy& enemy) {
     return std::isfinite(enemy.position.x) && std::isfinite(enemy.position.y) &&
@@ -39,113 +51,142 @@ bool fitsCells(const Enemy& enemy) {
 
 } // namespace
 
-void EnemyGrid::build(const std::vector<Enemy>& enemies, float shotRadius) {
-    enemyCount_ = static_cast<std::uint32_t>(enemies.size());
-    enemyCell_.assign(enemyCount_, everywhere);
-    enemyEntry_.resize(enemyCount_);
-    std::uint32_t* const enemyCell = enemyCell_.data();
+std::uint64_t EnemyGrid::bitOf(std::size_t index) {
+    return std::uint64_t{1} << (index % bitsPerWord);
+}
 
-    largestRadius_ = 0.0f;
+std::size_t EnemyGrid::wordsFor(std::size_t bits) {
+    return (bits + bitsPerWord - 1) / bitsPerWord;
+}
+
+void EnemyGrid::build(const std::vector<Enemy>& enemies) {
+    enemyCount_ = static_cast<std::uint32_t>(enemies.size());
+    named_.assign(wordsFor(enemyCount_), 0);
+    groups_.assign(wordsFor(named_.size()), 0);
+    cursor_ = groups_.size();
+    // Each enemy's cell, kept where its place among the entries goes once the cells are laid out.
+    enemyEntry_.resize(enemyCount_);
+    std::uint32_t* const enemyEntry = enemyEntry_.data();
+
     double minX = std::numeric_limits<double>::infinity();
     double minY = minX;
     double maxX = -minX;
     double maxY = -minX;
-    std::size_t gridded = 0;
+    std::uint32_t gridded = 0;
     for (std::uint32_t i = 0; i < enemyCount_; ++i) {
         const Enemy& enemy = enemies[i];
+        enemyEntry[i] = everywhere;
         if (fitsCells(enemy)) {
             minX = std::min(minX, static_cast<double>(enemy.position.x));
             minY = std::min(minY, static_cast<double>(enemy.position.y));
             maxX = std::max(maxX, static_cast<double>(enemy.position.x));
             maxY = std::max(maxY, static_cast<double>(enemy.position.y));
-            largestRadius_ = std::max(largestRadius_, std::fabs(enemy.radius));
-            enemyCell[i] = 0;
+            enemyEntry[i] = 0;
             ++gridded;
         }
     }
+    placeCells(minX, minY, maxX, maxY, gridded);
 
-    columns_ = 0;
-    rows_ = 0;
-    originX_ = minX;
-    originY_ = minY;
-    if (gridded > 0) {
-        const double cellLimit = std::max(fewestCells, cellsPerEnemy * static_cast<double>(gridded));
-        double size = std::max(static_cast<double>(largestRadius_) + std::fabs(static_cast<double>(shotRadius)),
-                               smallestCellSize);
-        size = std::max({size, (maxX - minX) / cellLimit, (maxY - minY) / cellLimit,
-                         std::sqrt((maxX - minX) * (maxY - minY) / cellLimit)});
-        for (;; size *= 2.0) {
-            cellsPerUnit_ = 1.0 / size;
-            const double columns = std::floor(cellCoordinate(maxX, originX_)) + 1.0;
-            const double rows = std::floor(cellCoordinate(maxY, originY_)) + 1.0;
-            if (columns * rows <= cellLimit) {
-                columns_ = static_cast<std::int64_t>(columns);
-                rows_ = static_cast<std::int64_t>(rows);
-                break;
-            }
-        }
-    }
-
-    // Counting sort of the indices by cell, each cell in ascending index.
+    // Counting sort of the indices by cell; the last cell is the one named for every shot.
     const auto cells = static_cast<std::uint32_t>(columns_ * rows_);
-    cellSize_.assign(cells + 1, 0);
-    cellBegin_.resize(cells + 1);
-    std::uint32_t* const cellSize = cellSize_.data();
+    cellBegin_.assign(cells + 2, 0);
+    std::uint32_t* const cellBegin = cellBegin_.data();
     for (std::uint32_t i = 0; i < enemyCount_; ++i) {
-        enemyCell[i] = enemyCell[i] == everywhere ? cells : cellOf(enemies[i].position);
-        ++cellSize[enemyCell[i]];
+        enemyEntry[i] = enemyEntry[i] == everywhere ? cells : cellOf(enemies[i].position);
+        ++cellBegin[enemyEntry[i]];
     }
-    std::uint32_t begin = 0;
-    for (std::uint32_t c = 0; c <= cells; ++c) {
-        cellBegin_[c] = begin;
-        begin += cellSize[c];
-        cellSize[c] = 0;
+    for (std::uint32_t c = 1; c <= cells; ++c) {
+        cellBegin[c] += cellBegin[c - 1];
     }
+    cellBegin[cells + 1] = enemyCount_;
     entries_.resize(enemyCount_);
-    const std::uint32_t* const cellBegin = cellBegin_.data();
     std::uint32_t* const entries = entries_.data();
-    std::uint32_t* const enemyEntry = enemyEntry_.data();
-    for (std::uint32_t i = 0; i < enemyCount_; ++i) {
-        const std::uint32_t c = enemyCell[i];
-        enemyEntry[i] = cellBegin[c] + cellSize[c]++;
+    for (std::uint32_t i = enemyCount_; i-- > 0;) {
+        enemyEntry[i] = --cellBegin[enemyEntry[i]];
         entries[enemyEntry[i]] = i;
     }
 }
 
-void EnemyGrid::candidates(Vec2 centre, float radius, std::vector<std::uint32_t>& out) const {
-    out.clear();
+bool EnemyGrid::nameCandidates(Vec2 centre, float radius, double walkLength) {
     if (!std::isfinite(centre.x) || !std::isfinite(centre.y) || !(std::fabs(radius) < hugeShotRadius)) {
-        for (std::uint32_t i = 0; i < enemyCount_; ++i) {
-            out.push_back(i);
-        }
-        return;
+        return false;
     }
+    // The cells' enemies are no larger than largestCellRadius, so squares too small for floats
+    // never matter.
     const double reach =
-        (std::fabs(static_cast<double>(radius)) + static_cast<double>(largestRadius_)) * (1.0 + reachMargin) +
-        reachFloor;
+        (std::fabs(static_cast<double>(radius)) + static_cast<double>(largestCellRadius)) * (1.0 + reachMargin);
     const Span xs = cellSpan(centre.x - reach, centre.x + reach, originX_, columns_);
     const Span ys = cellSpan(centre.y - reach, centre.y + reach, originY_, rows_);
+    const auto named = static_cast<double>(namedCount(xs, ys));
+    const auto enemies = static_cast<double>(enemyCount_);
+    if (named * (nameCost * enemies + takeCost * walkLength) >= walkLength * enemies) {
+        return false;
+    }
     for (std::int64_t y = ys.first; y <= ys.last; ++y) {
-        for (std::int64_t x = xs.first; x <= xs.last; ++x) {
-            appendCell(static_cast<std::uint32_t>(y * columns_ + x), out);
+        nameEntries(rowBegin(y, xs), rowEnd(y, xs));
+    }
+    nameEntries(cellBegin_[cellBegin_.size() - 2], cellBegin_.back());
+    cursor_ = 0;
+    return true;
+}
+
+void EnemyGrid::dropCandidates() {
+    for (; cursor_ < groups_.size(); ++cursor_) {
+        for (std::uint64_t& group = groups_[cursor_]; group != 0; group &= group - 1) {
+            named_[cursor_ * bitsPerWord + static_cast<std::size_t>(std::countr_zero(group))] = 0;
         }
     }
-    appendCell(static_cast<std::uint32_t>(columns_ * rows_), out);
-    std::sort(out.begin(), out.end());
 }
 
 void EnemyGrid::removeSwappingLast(std::uint32_t index, std::uint32_t last) {
-    const std::uint32_t cell = enemyCell_[index];
-    const std::uint32_t cellLast = cellBegin_[cell] + --cellSize_[cell];
-    const std::uint32_t kept = entries_[cellLast];
-    entries_[enemyEntry_[index]] = kept;
-    enemyEntry_[kept] = enemyEntry_[index];
+    entries_[enemyEntry_[index]] = vacant;
     if (last != index) {
-        enemyCell_[index] = enemyCell_[last];
         enemyEntry_[index] = enemyEntry_[last];
         entries_[enemyEntry_[index]] = index;
+        const std::size_t lastAt = last / bitsPerWord;
+        if ((named_[lastAt] & bitOf(last)) != 0) {
+            named_[lastAt] &= ~bitOf(last);
+            if (named_[lastAt] == 0) {
+                groups_[lastAt / bitsPerWord] &= ~bitOf(lastAt);
+            }
+            name(index);
+        }
     }
     --enemyCount_;
+}
+
+// The smallest power of two that keeps the cells within their limit, from about a shot's reach
+// upwards.
+void EnemyGrid::placeCells(double minX, double minY, double maxX, double maxY, std::uint32_t gridded) {
+    cellSide_ = smallestCellSide;
+    cellsPerUnit_ = 1.0 / cellSide_;
+    originX_ = 0.0;
+    originY_ = 0.0;
+    columns_ = 0;
+    rows_ = 0;
+    if (gridded == 0) {
+        return;
+    }
+    const double cellLimit = std::max(fewestCells, cellsPerEnemy * static_cast<double>(gridded));
+    const double width = maxX - minX;
+    const double height = maxY - minY;
+    const double wanted = std::max(
+        {smallestCellSide, width / cellLimit, height / cellLimit, std::sqrt(width * height / cellLimit)});
+    int exponent = 0;
+    const double mantissa = std::frexp(wanted, &exponent);
+    for (double side = std::ldexp(mantissa == 0.5 ? 0.5 : 1.0, exponent);; side *= 2.0) {
+        cellsPerUnit_ = 1.0 / side;
+        originX_ = std::floor(minX * cellsPerUnit_) * side;
+        originY_ = std::floor(minY * cellsPerUnit_) * side;
+        const double columns = std::floor(cellCoordinate(maxX, originX_)) + 1.0;
+        const double rows = std::floor(cellCoordinate(maxY, originY_)) + 1.0;
+        if (columns * rows <= cellLimit) {
+            cellSide_ = side;
+            columns_ = static_cast<std::int64_t>(columns);
+            rows_ = static_cast<std::int64_t>(rows);
+            return;
+        }
+    }
 }
 
 double EnemyGrid::cellCoordinate(double value, double origin) const {
@@ -171,12 +212,36 @@ std::uint32_t EnemyGrid::cellOf(Vec2 position) const {
     return static_cast<std::uint32_t>(y * columns_ + x);
 }
 
-void EnemyGrid::appendCell(std::uint32_t cell, std::vector<std::uint32_t>& out) const {
-    const std::uint32_t begin = cellBegin_[cell];
-    const std::uint32_t end = begin + cellSize_[cell];
-    for (std::uint32_t k = begin; k < end; ++k) {
-        out.push_back(entries_[k]);
+// The cells of a row within a span are neighbours among the entries.
+std::uint32_t EnemyGrid::rowBegin(std::int64_t row, const Span& xs) const {
+    return cellBegin_[static_cast<std::size_t>(row * columns_ + xs.first)];
+}
+
+std::uint32_t EnemyGrid::rowEnd(std::int64_t row, const Span& xs) const {
+    return cellBegin_[static_cast<std::size_t>(row * columns_ + xs.last + 1)];
+}
+
+// The entries of the cells in the spans and of the last cell, vacated ones included.
+std::uint32_t EnemyGrid::namedCount(const Span& xs, const Span& ys) const {
+    std::uint32_t count = cellBegin_.back() - cellBegin_[cellBegin_.size() - 2];
+    for (std::int64_t y = ys.first; y <= ys.last; ++y) {
+        count += rowEnd(y, xs) - rowBegin(y, xs);
     }
+    return count;
+}
+
+void EnemyGrid::nameEntries(std::uint32_t begin, std::uint32_t end) {
+    for (std::uint32_t k = begin; k < end; ++k) {
+        if (entries_[k] != vacant) {
+            name(entries_[k]);
+        }
+    }
+}
+
+void EnemyGrid::name(std::size_t index) {
+    const std::size_t at = index / bitsPerWord;
+    named_[at] |= bitOf(index);
+    groups_[at / bitsPerWord] |= bitOf(at);
 }
 
 } // namespace quillfern
