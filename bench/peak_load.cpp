@@ -2,12 +2,13 @@
 // projectiles, 2048 pickups, 4 crates and 2 barrels on the Playing screen. A frame is one world
 // step of 1/60 s, the drawing of the world and the HUD into the headless recording renderer,
 // and the submission of every recorded quad, sprite and glyph to the real batcher, as the SDL
-// renderer does it, with a sink that draws nothing. The world is put back between iterations,
+// renderer does it, with a sink that finds the hidden quads of each batch and draws nothing. The world is put back between iterations,
 // outside the timing, so every iteration sees the same load.
 #include "common/Atlas.hpp"
 #include "common/Batcher.hpp"
 #include "common/Font.hpp"
 #include "common/Image.hpp"
+#include "common/Occlusion.hpp"
 #include "support/Scenes.hpp"
 
 #include "kelvo/headless/Headless.hpp"
@@ -30,15 +31,24 @@ constexpr int atlasLimit = 16384;
 constexpr int windowWidth = 1280;
 constexpr int windowHeight = 720;
 
-class DiscardingSink final : public kelvo::detail::BatchSink {
+// Finds the quads that later opaque ones hide, as the SDL renderer does before it draws a
+// batch, and draws nothing.
+class OccludingSink final : public kelvo::detail::BatchSink {
 public:
-    void drawBatch(std::span<const kelvo::detail::Vertex> vertices, kelvo::detail::BatchKind) override {
-        benchmark::DoNotOptimize(vertices.data());
+    void drawBatch(std::span<const kelvo::detail::Vertex> vertices,
+                   std::span<const kelvo::detail::QuadTraits> quads) override {
+        occlusion_.findHidden(vertices, quads, windowWidth, windowHeight, view_, hidden_);
+        benchmark::DoNotOptimize(hidden_);
     }
+
+private:
+    kelvo::detail::Occlusion occlusion_;
+    kelvo::detail::ViewRect view_ = kelvo::detail::letterbox(windowWidth, windowHeight);
+    std::vector<bool> hidden_;
 };
 
 // What the SDL renderer does with each call: look up the atlas rectangle, pack the colour and
-// append one quad, or one quad per glyph of a text.
+// append one quad, or one quad per glyph of a text; and with each batch, find the hidden quads.
 class Submitter {
 public:
     Submitter()
@@ -53,11 +63,12 @@ public:
             const kelvo::detail::PackedColor color = kelvo::detail::packColor(call.color);
             switch (call.kind) {
             case DrawKind::Quad:
-                batcher_.quad(call.x, call.y, call.width, call.height, atlas_.white(), color);
+                batcher_.flat(call.x, call.y, call.width, call.height, atlas_.white(), color);
                 break;
             case DrawKind::Sprite:
                 if (const kelvo::detail::AtlasRect* rect = atlas_.image(call.texture->handle())) {
-                    batcher_.quad(call.x, call.y, call.width, call.height, *rect, color);
+                    batcher_.sprite(call.x, call.y, call.width, call.height, *rect, color,
+                                    atlas_.opaque(call.texture->handle()));
                 }
                 break;
             case DrawKind::Text:
@@ -72,10 +83,10 @@ public:
         batcher_.flush();
     }
 
-    std::uint32_t drawCalls() const { return batcher_.drawCalls(); }
+    std::uint32_t batches() const { return batcher_.batches(); }
 
 private:
-    DiscardingSink sink_;
+    OccludingSink sink_;
     kelvo::detail::Atlas atlas_;
     kelvo::detail::Batcher batcher_;
     kelvo::detail::ViewTransform transform_;
@@ -99,14 +110,14 @@ void peakLoadFrame(benchmark::State& state) {
         recorder.clear();
         scene.game.render(recorder.renderer());
         submitter.submit(recorder.calls());
-        benchmark::DoNotOptimize(submitter.drawCalls());
+        benchmark::DoNotOptimize(submitter.batches());
 
         state.PauseTiming();
         scene.restore();
         state.ResumeTiming();
     }
     countLoad(state, scene.a, recorder);
-    state.counters["batches"] = submitter.drawCalls();
+    state.counters["batches"] = submitter.batches();
 }
 BENCHMARK(peakLoadFrame)->Unit(benchmark::kMicrosecond);
 
@@ -148,9 +159,9 @@ void peakLoadSubmit(benchmark::State& state) {
     Submitter submitter;
     for (auto _ : state) {
         submitter.submit(recorder.calls());
-        benchmark::DoNotOptimize(submitter.drawCalls());
+        benchmark::DoNotOptimize(submitter.batches());
     }
-    state.counters["batches"] = submitter.drawCalls();
+    state.counters["batches"] = submitter.batches();
 }
 BENCHMARK(peakLoadSubmit)->Unit(benchmark::kMicrosecond);
 

@@ -1,0 +1,234 @@
+// PixelIdentityTest.cpp — the SDL renderer's economical path (hidden quads left out, opaque ones
+// unblended, flat ones without a texel fetch) makes exactly the picture of the painter's
+// algorithm: game scenes are drawn by both paths into a real OpenGL window on a virtual display
+// (Xvfb), read back, and no pixel may differ.
+//
+// The scenes are the game's own, built through its functions: the menus, both worlds early in a
+// night and at the peak load, a level-up, the barrel choice, the pause, settings and end screens
+// and the debug overlay, each at 1280 by 720, 1920 by 1080 and in a window taller than 16:9,
+// whose view sits between bars.
+//
+// Needs Xvfb (skipped with a message when it is not installed).
+#include "support/GameAccess.hpp"
+#include "support/Scenes.hpp"
+#include "support/VirtualDisplay.hpp"
+
+#include "sdl/GlApi.hpp"
+#include "sdl/GlRenderer.hpp"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Game = QuillfernGame;
+using Backend = kelvo::Renderer2D::Backend;
+
+struct WindowSize {
+    int width;
+    int height;
+};
+constexpr std::array<WindowSize, 3> windowSizes{{{1280, 720}, {1920, 1080}, {1280, 800}}};
+
+// A window with a current OpenGL 3.3 core context, as the application makes it.
+class GlWindow {
+public:
+    explicit GlWindow(WindowSize size) : size_(size) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+        window_ = SDL_CreateWindow("Pixel Identity", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, size.width,
+                                   size.height, SDL_WINDOW_OPENGL);
+        if (window_ != nullptr) {
+            context_ = SDL_GL_CreateContext(window_);
+        }
+        if (context_ != nullptr) {
+            gl_ = kelvo::sdl::loadGlApi();
+            readPixels_ = reinterpret_cast<decltype(&glReadPixels)>(SDL_GL_GetProcAddress("glReadPixels"));
+        }
+    }
+    ~GlWindow() {
+        SDL_GL_DeleteContext(context_);
+        SDL_DestroyWindow(window_);
+    }
+    GlWindow(const GlWindow&) = delete;
+    GlWindow& operator=(const GlWindow&) = delete;
+
+    bool open() const { return context_ != nullptr && readPixels_ != nullptr; }
+    const kelvo::sdl::GlApi& gl() const { return gl_; }
+
+    // One frame of the game drawn by the backend, read back from the drawable before the swap.
+    std::vector<std::uint8_t> draw(Backend& backend, Game& game) const {
+        kelvo::Renderer2D renderer(backend);
+        backend.beginFrame(size_.width, size_.height);
+        game.render(renderer);
+        backend.endFrame();
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size_.width * size_.height) * 4);
+        gl_.pixelStorei(GL_PACK_ALIGNMENT, 1);
+        readPixels_(0, 0, size_.width, size_.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        SDL_GL_SwapWindow(window_);
+        return pixels;
+    }
+
+private:
+    WindowSize size_;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    kelvo::sdl::GlApi gl_;
+    decltype(&glReadPixels) readPixels_ = nullptr;
+};
+
+struct Scene {
+    const char* name;
+    std::function<void(Game&)> build;
+};
+
+void onScreen(Game& game, Game::Screen screen) {
+    QuillfernGameTestAccess{game}.screen() = screen;
+}
+
+const std::vector<Scene>& sceneTable() {
+    static const std::vector<Scene> table{
+        {"main menu", [](Game&) {}},
+        {"main menu in Russian", [](Game& game) { QuillfernGameTestAccess{game}.russian() = true; }},
+        {"world select", [](Game& game) { onScreen(game, Game::Screen::WorldSelect); }},
+        {"settings from the main menu",
+         [](Game& game) {
+             onScreen(game, Game::Screen::Settings);
+             QuillfernGameTestAccess{game}.returnScreen() = Game::Screen::MainMenu;
+         }},
+        {"forest early in a night", [](Game& game) { scenes::earlyNight(game, Game::World::CursedForest); }},
+        {"wastes early in a night", [](Game& game) { scenes::earlyNight(game, Game::World::AshWastes); }},
+        {"forest at the peak load", [](Game& game) { scenes::PeakScene peak(game, Game::World::CursedForest); }},
+        {"wastes at the peak load", [](Game& game) { scenes::PeakScene peak(game, Game::World::AshWastes); }},
+        {"first level-up", [](Game& game) { scenes::firstLevelUp(game, Game::World::CursedForest); }},
+        {"barrel choice",
+         [](Game& game) {
+             scenes::earlyNight(game, Game::World::AshWastes);
+             game.generateBarrelChoices();
+             onScreen(game, Game::Screen::BarrelChoice);
+         }},
+        {"pause",
+         [](Game& game) {
+             scenes::earlyNight(game, Game::World::CursedForest);
+             onScreen(game, Game::Screen::Pause);
+         }},
+        {"settings over the pause menu",
+         [](Game& game) {
+             scenes::earlyNight(game, Game::World::CursedForest);
+             onScreen(game, Game::Screen::Settings);
+             QuillfernGameTestAccess{game}.returnScreen() = Game::Screen::Pause;
+         }},
+        {"defeat",
+         [](Game& game) {
+             scenes::earlyNight(game, Game::World::AshWastes);
+             onScreen(game, Game::Screen::End);
+         }},
+        {"debug overlay at the peak load",
+         [](Game& game) {
+             scenes::PeakScene peak(game, Game::World::CursedForest);
+             QuillfernGameTestAccess{game}.debugOverlay() = true;
+         }},
+    };
+    return table;
+}
+
+// The first pixel where the two pictures differ, and how many do.
+struct Difference {
+    std::size_t count = 0;
+    std::size_t first = 0;
+};
+
+Difference compare(const std::vector<std::uint8_t>& expected, const std::vector<std::uint8_t>& actual) {
+    Difference difference;
+    for (std::size_t pixel = 0; pixel * 4 < expected.size(); ++pixel) {
+        for (std::size_t channel = 0; channel < 4; ++channel) {
+            if (expected[pixel * 4 + channel] != actual[pixel * 4 + channel]) {
+                difference.first = difference.count == 0 ? pixel : difference.first;
+                ++difference.count;
+                break;
+            }
+        }
+    }
+    return difference;
+}
+
+std::size_t distinctColours(const std::vector<std::uint8_t>& pixels) {
+    std::set<std::uint32_t> colours;
+    for (std::size_t at = 0; at < pixels.size(); at += 4) {
+        colours.insert(static_cast<std::uint32_t>(pixels[at] << 16 | pixels[at + 1] << 8 | pixels[at + 2]));
+    }
+    return colours.size();
+}
+
+class PixelIdentity : public testing::TestWithParam<WindowSize> {
+protected:
+    static void SetUpTestSuite() {
+        if (!desktop::onPath("Xvfb")) {
+            return;
+        }
+        display_ = std::make_unique<desktop::VirtualDisplay>(1920, 1080);
+        setenv("DISPLAY", display_->name().c_str(), 1);
+        videoReady_ = !display_->name().empty() && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
+    static void TearDownTestSuite() {
+        if (videoReady_) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
+        display_.reset();
+    }
+    void SetUp() override {
+        if (!desktop::onPath("Xvfb")) {
+            GTEST_SKIP() << "Xvfb is not installed (Debian: apt-get install xvfb); skipping the pixel-identity test";
+        }
+        ASSERT_TRUE(videoReady_) << "no SDL video on the virtual display: " << SDL_GetError();
+    }
+
+    static std::unique_ptr<desktop::VirtualDisplay> display_;
+    static bool videoReady_;
+};
+
+std::unique_ptr<desktop::VirtualDisplay> PixelIdentity::display_;
+bool PixelIdentity::videoReady_ = false;
+
+TEST_P(PixelIdentity, TheEconomicalPathDrawsThePaintersPictureInEveryScene) {
+    const WindowSize size = GetParam();
+    GlWindow window(size);
+    ASSERT_TRUE(window.open()) << SDL_GetError();
+    for (const Scene& scene : sceneTable()) {
+        Game game;
+        scene.build(game);
+        std::vector<std::uint8_t> painted;
+        {
+            Backend backend(window.gl(), Backend::DrawingPath::Painted);
+            painted = window.draw(backend, game);
+        }
+        Backend backend(window.gl(), Backend::DrawingPath::Economical);
+        const std::vector<std::uint8_t> economical = window.draw(backend, game);
+        ASSERT_EQ(economical.size(), painted.size());
+        EXPECT_GT(distinctColours(painted), 8u) << scene.name << ": the painted picture is nearly empty";
+        const Difference difference = compare(painted, economical);
+        EXPECT_EQ(difference.count, 0u) << scene.name << ": first at column " << difference.first % size.width
+                                         << ", row " << difference.first / size.width << " from the bottom";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, PixelIdentity, testing::ValuesIn(windowSizes),
+                         [](const testing::TestParamInfo<WindowSize>& param) {
+                             return std::to_string(param.param.width) + "x" + std::to_string(param.param.height);
+                         });
+
+} // namespace
