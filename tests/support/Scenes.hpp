@@ -1,5 +1,5 @@
 // Scenes.hpp — game states that benchmarks and renderer tests draw: the start of a night played
-// standing still, the moment its first level-up opens, and the peak load (1400 enemies, 300
+// standing still by a hardy player, the moment its first level-up opens, and the peak load (1400 enemies, 300
 // projectiles, 2048 pickups, 4 crates and 2 barrels on the Playing screen). Every scene is
 // built from fixed seeds through the game's own functions where it has them, so it is the
 // same in every run; none needs a backend of its own.
@@ -21,13 +21,19 @@ using Game = QuillfernGame;
 inline constexpr float frameTime = 1.0f / 60.0f;
 inline constexpr std::uint32_t nightSeed = 20240611;
 
-// A new run in the given world, with the generator seeded so the night is always the same.
+// Health enough for a player standing still to live through the first minutes of a night.
+inline constexpr float hardyHealth = 1000.0f;
+
+// A new run in the given world, with the generator seeded so the night is always the same, for a
+// hardy player.
 inline void startNight(Game& game, Game::World world) {
     QuillfernGameTestAccess a{game};
     game.resetGame();
     a.world() = world;
     a.screen() = Game::Screen::Playing;
     a.randomEngine().seed(nightSeed);
+    a.maxHealth() = hardyHealth;
+    a.health() = hardyHealth;
 }
 
 // The confirm key pressed once, on a frame after one with nothing held.
