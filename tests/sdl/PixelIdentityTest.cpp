@@ -1,7 +1,9 @@
 // PixelIdentityTest.cpp — the SDL renderer's economical path (hidden quads left out, opaque ones
 // unblended, flat ones without a texel fetch) makes exactly the picture of the painter's
 // algorithm: game scenes are drawn by both paths into a real OpenGL window on a virtual display
-// (Xvfb), read back, and no pixel may differ.
+// (Xvfb), read back, and no pixel may differ. The economical path must also earn its name: the
+// fragments it has the rasteriser shade, counted by an occlusion query, are fewer wherever
+// something opaque hides what was drawn before it.
 //
 // The scenes are the game's own, built through its functions: the menus, both worlds early in a
 // night and at the peak load, a level-up, the barrel choice, the pause, settings and end screens
@@ -58,6 +60,11 @@ public:
         if (context_ != nullptr) {
             gl_ = kelvo::sdl::loadGlApi();
             readPixels_ = reinterpret_cast<decltype(&glReadPixels)>(SDL_GL_GetProcAddress("glReadPixels"));
+            genQueries_ = reinterpret_cast<PFNGLGENQUERIESPROC>(SDL_GL_GetProcAddress("glGenQueries"));
+            beginQuery_ = reinterpret_cast<PFNGLBEGINQUERYPROC>(SDL_GL_GetProcAddress("glBeginQuery"));
+            endQuery_ = reinterpret_cast<PFNGLENDQUERYPROC>(SDL_GL_GetProcAddress("glEndQuery"));
+            queryResult_ = reinterpret_cast<PFNGLGETQUERYOBJECTUIVPROC>(SDL_GL_GetProcAddress("glGetQueryObjectuiv"));
+            genQueries_(1, &query_);
         }
     }
     ~GlWindow() {
@@ -67,20 +74,29 @@ public:
     GlWindow(const GlWindow&) = delete;
     GlWindow& operator=(const GlWindow&) = delete;
 
-    bool open() const { return context_ != nullptr && readPixels_ != nullptr; }
+    bool open() const { return context_ != nullptr && readPixels_ != nullptr && query_ != 0; }
     const kelvo::sdl::GlApi& gl() const { return gl_; }
 
+    struct Frame {
+        std::vector<std::uint8_t> pixels; // RGBA rows from the bottom
+        GLuint shaded = 0;                // fragments the game's drawing had shaded
+    };
+
     // One frame of the game drawn by the backend, read back from the drawable before the swap.
-    std::vector<std::uint8_t> draw(Backend& backend, Game& game) const {
+    Frame draw(Backend& backend, Game& game) const {
         kelvo::Renderer2D renderer(backend);
+        Frame frame;
         backend.beginFrame(size_.width, size_.height);
+        beginQuery_(GL_SAMPLES_PASSED, query_);
         game.render(renderer);
         backend.endFrame();
-        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size_.width * size_.height) * 4);
+        endQuery_(GL_SAMPLES_PASSED);
+        queryResult_(query_, GL_QUERY_RESULT, &frame.shaded);
+        frame.pixels.resize(static_cast<std::size_t>(size_.width * size_.height) * 4);
         gl_.pixelStorei(GL_PACK_ALIGNMENT, 1);
-        readPixels_(0, 0, size_.width, size_.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        readPixels_(0, 0, size_.width, size_.height, GL_RGBA, GL_UNSIGNED_BYTE, frame.pixels.data());
         SDL_GL_SwapWindow(window_);
-        return pixels;
+        return frame;
     }
 
 private:
@@ -89,10 +105,17 @@ private:
     SDL_GLContext context_ = nullptr;
     kelvo::sdl::GlApi gl_;
     decltype(&glReadPixels) readPixels_ = nullptr;
+    PFNGLGENQUERIESPROC genQueries_ = nullptr;
+    PFNGLBEGINQUERYPROC beginQuery_ = nullptr;
+    PFNGLENDQUERYPROC endQuery_ = nullptr;
+    PFNGLGETQUERYOBJECTUIVPROC queryResult_ = nullptr;
+    GLuint query_ = 0;
 };
 
+// hides: something opaque lies over much of what the scene draws before it.
 struct Scene {
     const char* name;
+    bool hides;
     std::function<void(Game&)> build;
 };
 
@@ -102,42 +125,42 @@ void onScreen(Game& game, Game::Screen screen) {
 
 const std::vector<Scene>& sceneTable() {
     static const std::vector<Scene> table{
-        {"main menu", [](Game&) {}},
-        {"main menu in Russian", [](Game& game) { QuillfernGameTestAccess{game}.russian() = true; }},
-        {"world select", [](Game& game) { onScreen(game, Game::Screen::WorldSelect); }},
-        {"settings from the main menu",
+        {"main menu", true, [](Game&) {}},
+        {"main menu in Russian", true, [](Game& game) { QuillfernGameTestAccess{game}.russian() = true; }},
+        {"world select", false, [](Game& game) { onScreen(game, Game::Screen::WorldSelect); }},
+        {"settings from the main menu", false,
          [](Game& game) {
              onScreen(game, Game::Screen::Settings);
              QuillfernGameTestAccess{game}.returnScreen() = Game::Screen::MainMenu;
          }},
-        {"forest early in a night", [](Game& game) { scenes::earlyNight(game, Game::World::CursedForest); }},
-        {"wastes early in a night", [](Game& game) { scenes::earlyNight(game, Game::World::AshWastes); }},
-        {"forest at the peak load", [](Game& game) { scenes::PeakScene peak(game, Game::World::CursedForest); }},
-        {"wastes at the peak load", [](Game& game) { scenes::PeakScene peak(game, Game::World::AshWastes); }},
-        {"first level-up", [](Game& game) { scenes::firstLevelUp(game, Game::World::CursedForest); }},
-        {"barrel choice",
+        {"forest early in a night", true, [](Game& game) { scenes::earlyNight(game, Game::World::CursedForest); }},
+        {"wastes early in a night", true, [](Game& game) { scenes::earlyNight(game, Game::World::AshWastes); }},
+        {"forest at the peak load", true, [](Game& game) { scenes::PeakScene peak(game, Game::World::CursedForest); }},
+        {"wastes at the peak load", true, [](Game& game) { scenes::PeakScene peak(game, Game::World::AshWastes); }},
+        {"first level-up", true, [](Game& game) { scenes::firstLevelUp(game, Game::World::CursedForest); }},
+        {"barrel choice", true,
          [](Game& game) {
              scenes::earlyNight(game, Game::World::AshWastes);
              game.generateBarrelChoices();
              onScreen(game, Game::Screen::BarrelChoice);
          }},
-        {"pause",
+        {"pause", true,
          [](Game& game) {
              scenes::earlyNight(game, Game::World::CursedForest);
              onScreen(game, Game::Screen::Pause);
          }},
-        {"settings over the pause menu",
+        {"settings over the pause menu", true,
          [](Game& game) {
              scenes::earlyNight(game, Game::World::CursedForest);
              onScreen(game, Game::Screen::Settings);
              QuillfernGameTestAccess{game}.returnScreen() = Game::Screen::Pause;
          }},
-        {"defeat",
+        {"defeat", true,
          [](Game& game) {
              scenes::earlyNight(game, Game::World::AshWastes);
              onScreen(game, Game::Screen::End);
          }},
-        {"debug overlay at the peak load",
+        {"debug overlay at the peak load", true,
          [](Game& game) {
              scenes::PeakScene peak(game, Game::World::CursedForest);
              QuillfernGameTestAccess{game}.debugOverlay() = true;
@@ -211,18 +234,22 @@ TEST_P(PixelIdentity, TheEconomicalPathDrawsThePaintersPictureInEveryScene) {
     for (const Scene& scene : sceneTable()) {
         Game game;
         scene.build(game);
-        std::vector<std::uint8_t> painted;
+        GlWindow::Frame painted;
         {
             Backend backend(window.gl(), Backend::DrawingPath::Painted);
             painted = window.draw(backend, game);
         }
         Backend backend(window.gl(), Backend::DrawingPath::Economical);
-        const std::vector<std::uint8_t> economical = window.draw(backend, game);
-        ASSERT_EQ(economical.size(), painted.size());
-        EXPECT_GT(distinctColours(painted), 8u) << scene.name << ": the painted picture is nearly empty";
-        const Difference difference = compare(painted, economical);
+        const GlWindow::Frame economical = window.draw(backend, game);
+        ASSERT_EQ(economical.pixels.size(), painted.pixels.size());
+        EXPECT_GT(distinctColours(painted.pixels), 8u) << scene.name << ": the painted picture is nearly empty";
+        const Difference difference = compare(painted.pixels, economical.pixels);
         EXPECT_EQ(difference.count, 0u) << scene.name << ": first at column " << difference.first % size.width
                                          << ", row " << difference.first / size.width << " from the bottom";
+        EXPECT_LE(economical.shaded, painted.shaded) << scene.name;
+        if (scene.hides) {
+            EXPECT_LT(economical.shaded, painted.shaded / 10 * 9) << scene.name << ": too little left out";
+        }
     }
 }
 
