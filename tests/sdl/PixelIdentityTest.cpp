@@ -197,6 +197,9 @@ std::size_t distinctColours(const std::vector<std::uint8_t>& pixels) {
     return colours.size();
 }
 
+// SDL's video and the display stay up until the process ends: closing the display unloads the
+// GL driver, and under the sanitizers the leak check would then count the blocks that the
+// driver's own globals still hold as lost.
 class PixelIdentity : public testing::TestWithParam<WindowSize> {
 protected:
     static void SetUpTestSuite() {
@@ -206,12 +209,6 @@ protected:
         display_ = std::make_unique<desktop::VirtualDisplay>(1920, 1080);
         setenv("DISPLAY", display_->name().c_str(), 1);
         videoReady_ = !display_->name().empty() && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    }
-    static void TearDownTestSuite() {
-        if (videoReady_) {
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        }
-        display_.reset();
     }
     void SetUp() override {
         if (!desktop::onPath("Xvfb")) {
