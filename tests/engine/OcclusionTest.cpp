@@ -63,10 +63,12 @@ struct SpanCase {
 constexpr float inside = edgeMargin - 0.025f;  // a centre this far from an edge is in doubt
 constexpr float outside = edgeMargin + 0.025f; // this far, it is not
 
-constexpr std::array<SpanCase, 6> spanCases{{
+constexpr std::array<SpanCase, 8> spanCases{{
     {"edges between pixels", 10.0f, 20.0f, 10, 20, 10, 20},
     {"edges on centres", 10.5f, 20.5f, 10, 21, 11, 20},
     {"centres just outside, within the margin", 10.5f + inside, 20.5f - inside, 10, 21, 11, 20},
+    {"centres exactly the margin outside", 10.5f + edgeMargin, 20.5f - edgeMargin, 10, 21, 11, 20},
+    {"centres exactly the margin inside", 10.5f - edgeMargin, 20.5f + edgeMargin, 10, 21, 11, 20},
     {"centres outside, beyond the margin", 10.5f + outside, 20.5f - outside, 11, 20, 11, 20},
     {"centres just inside, within the margin", 10.5f - inside, 20.5f + inside, 10, 21, 11, 20},
     {"centres inside, beyond the margin", 10.5f - outside, 20.5f + outside, 10, 21, 10, 21},
@@ -183,14 +185,29 @@ TEST(Occlusion, OnlyThePixelsOfTheViewCount) {
     EXPECT_EQ(hiddenIn(occlusion, {{0, 10, 20, 20, false}, {9, 10, 20, 20, true}}, view), (std::vector<bool>{false, false}));
 }
 
-// What one batch covered hides nothing of the next, whatever views they have.
+// What one batch covered hides nothing of the next, whatever views they have, also where the
+// next batch's own opaque quads lie all around: in the last word of a row, say.
 TEST(Occlusion, EveryBatchStartsUncovered) {
+    Occlusion occlusion;
+    EXPECT_EQ(hiddenIn(occlusion, {{0, 0, 256, 64, true}}), (std::vector<bool>{false}));
+    EXPECT_EQ(hiddenIn(occlusion, {{200, 10, 210, 20, false}, {130, 0, 140, 64, true}, {240, 0, 256, 64, true}}),
+              (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(hiddenIn(occlusion, {{10, 10, 20, 20, false}, {0, 0, 5, 64, true}, {30, 0, 64, 64, true}}),
+              (std::vector<bool>{false, false, false}));
+}
+
+TEST(Occlusion, EveryBatchStartsUncoveredWhateverItsView) {
     Occlusion occlusion;
     EXPECT_EQ(hiddenIn(occlusion, {{10, 10, 20, 20, false}, {0, 0, 64, 64, true}}), (std::vector<bool>{true, false}));
     EXPECT_EQ(hiddenIn(occlusion, {{10, 10, 20, 20, false}}), (std::vector<bool>{false}));
     EXPECT_EQ(hiddenIn(occlusion, {{10, 10, 20, 20, false}, {0, 0, 64, 64, true}}, {0, 8, width, 48}),
               (std::vector<bool>{true, false}));
     EXPECT_EQ(hiddenIn(occlusion, {{10, 10, 20, 20, false}}), (std::vector<bool>{false}));
+    // A view of the same width, taller than the last: its top rows are mapped too.
+    EXPECT_EQ(hiddenIn(occlusion, {{10, 10, 20, 20, false}, {0, 0, 256, 32, true}}, {0, 0, width, 32}),
+              (std::vector<bool>{true, false}));
+    EXPECT_EQ(hiddenIn(occlusion, {{10, 50, 20, 60, false}, {0, 0, 256, 64, true}}), (std::vector<bool>{true, false}));
+    EXPECT_EQ(hiddenIn(occlusion, {{10, 50, 20, 60, false}, {0, 0, 256, 56, true}}), (std::vector<bool>{false, false}));
 }
 
 } // namespace

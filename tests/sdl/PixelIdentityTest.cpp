@@ -3,7 +3,8 @@
 // algorithm: game scenes are drawn by both paths into a real OpenGL window on a virtual display
 // (Xvfb), read back, and no pixel may differ. The economical path must also earn its name: the
 // fragments it has the rasteriser shade, counted by an occlusion query, are fewer wherever
-// something opaque hides what was drawn before it.
+// something opaque hides what was drawn before it, and none are spent on a quad whose part in
+// the view is hidden, however far it reaches into the bars around the view.
 //
 // The scenes are the game's own, built through its functions: the menus, both worlds early in a
 // night and at the peak load, a level-up, the barrel choice, the pause, settings and end screens
@@ -82,13 +83,13 @@ public:
         GLuint shaded = 0;                // fragments the game's drawing had shaded
     };
 
-    // One frame of the game drawn by the backend, read back from the drawable before the swap.
-    Frame draw(Backend& backend, Game& game) const {
+    // One frame drawn by the backend, read back from the drawable before the swap.
+    Frame draw(Backend& backend, const std::function<void(kelvo::Renderer2D&)>& render) const {
         kelvo::Renderer2D renderer(backend);
         Frame frame;
         backend.beginFrame(size_.width, size_.height);
         beginQuery_(GL_SAMPLES_PASSED, query_);
-        game.render(renderer);
+        render(renderer);
         backend.endFrame();
         endQuery_(GL_SAMPLES_PASSED);
         queryResult_(query_, GL_QUERY_RESULT, &frame.shaded);
@@ -197,13 +198,13 @@ std::size_t distinctColours(const std::vector<std::uint8_t>& pixels) {
     return colours.size();
 }
 
-// SDL's video and the display stay up until the process ends: closing the display unloads the
-// GL driver, and under the sanitizers the leak check would then count the blocks that the
-// driver's own globals still hold as lost.
-class PixelIdentity : public testing::TestWithParam<WindowSize> {
+// SDL's video and the display are set up once and stay up until the process ends: closing the
+// display unloads the GL driver, and under the sanitizers the leak check would then count the
+// blocks that the driver's own globals still hold as lost.
+class OnVirtualDisplay : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (!desktop::onPath("Xvfb")) {
+        if (display_ != nullptr || !desktop::onPath("Xvfb")) {
             return;
         }
         display_ = std::make_unique<desktop::VirtualDisplay>(1920, 1080);
@@ -221,8 +222,10 @@ protected:
     static bool videoReady_;
 };
 
-std::unique_ptr<desktop::VirtualDisplay> PixelIdentity::display_;
-bool PixelIdentity::videoReady_ = false;
+std::unique_ptr<desktop::VirtualDisplay> OnVirtualDisplay::display_;
+bool OnVirtualDisplay::videoReady_ = false;
+
+class PixelIdentity : public OnVirtualDisplay, public testing::WithParamInterface<WindowSize> {};
 
 TEST_P(PixelIdentity, TheEconomicalPathDrawsThePaintersPictureInEveryScene) {
     const WindowSize size = GetParam();
@@ -234,10 +237,11 @@ TEST_P(PixelIdentity, TheEconomicalPathDrawsThePaintersPictureInEveryScene) {
         GlWindow::Frame painted;
         {
             Backend backend(window.gl(), Backend::DrawingPath::Painted);
-            painted = window.draw(backend, game);
+            painted = window.draw(backend, [&game](kelvo::Renderer2D& renderer) { game.render(renderer); });
         }
         Backend backend(window.gl(), Backend::DrawingPath::Economical);
-        const GlWindow::Frame economical = window.draw(backend, game);
+        const GlWindow::Frame economical =
+            window.draw(backend, [&game](kelvo::Renderer2D& renderer) { game.render(renderer); });
         ASSERT_EQ(economical.pixels.size(), painted.pixels.size());
         EXPECT_GT(distinctColours(painted.pixels), 8u) << scene.name << ": the painted picture is nearly empty";
         const Difference difference = compare(painted.pixels, economical.pixels);
@@ -254,5 +258,29 @@ INSTANTIATE_TEST_SUITE_P(WindowSizes, PixelIdentity, testing::ValuesIn(windowSiz
                          [](const testing::TestParamInfo<WindowSize>& param) {
                              return std::to_string(param.param.width) + "x" + std::to_string(param.param.height);
                          });
+
+// The view's pixels alone count: a quad reaching into the bars is left out when an opaque quad
+// over the whole view hides all of it that is ever drawn.
+TEST_F(OnVirtualDisplay, AQuadReachingIntoTheBarsIsLeftOutWhenItsPartInTheViewIsHidden) {
+    constexpr WindowSize letterboxed{1280, 800};
+    constexpr GLuint viewPixels = 1280 * 720;
+    constexpr GLuint tallPartInView = 360 * 720; // one unit wide and the view's height
+    GlWindow window(letterboxed);
+    ASSERT_TRUE(window.open()) << SDL_GetError();
+    const auto render = [](kelvo::Renderer2D& renderer) {
+        renderer.drawQuad(0.0f, 0.0f, 1.0f, 2.4f, {1.0f, 0.0f, 0.0f, 0.5f});
+        renderer.drawQuad(0.0f, 0.0f, 3.6f, 2.0f, {0.0f, 0.5f, 1.0f, 1.0f});
+    };
+    GlWindow::Frame painted;
+    {
+        Backend backend(window.gl(), Backend::DrawingPath::Painted);
+        painted = window.draw(backend, render);
+    }
+    Backend backend(window.gl(), Backend::DrawingPath::Economical);
+    const GlWindow::Frame economical = window.draw(backend, render);
+    EXPECT_EQ(painted.shaded, viewPixels + tallPartInView);
+    EXPECT_EQ(economical.shaded, viewPixels);
+    EXPECT_EQ(compare(painted.pixels, economical.pixels).count, 0u);
+}
 
 } // namespace
