@@ -27,12 +27,13 @@ constexpr Color viewClearColor{0.025f, 0.035f, 0.06f, 1.0f};
 
 // Positions arrive in device coordinates and texel coordinates as integers, so the vertex
 // stage only forwards; the colour is the same on all four corners and needs no
-// interpolation.
+// interpolation, and with w 1 on every corner the texel coordinate needs no perspective
+// division.
 constexpr const char* vertexSource = R"(#version 330 core
 layout(location = 0) in vec2 position;
 layout(location = 1) in vec2 texel;
 layout(location = 2) in vec4 color;
-out vec2 fragmentTexel;
+noperspective out vec2 fragmentTexel;
 flat out vec4 fragmentColor;
 void main() {
     gl_Position = vec4(position, 0.0, 1.0);
@@ -53,7 +54,7 @@ void main() {
 // Sprites take the texel under the pixel's centre, so pixel art stays sharp.
 constexpr const char* spriteFragmentSource = R"(#version 330 core
 uniform sampler2D atlas;
-in vec2 fragmentTexel;
+noperspective in vec2 fragmentTexel;
 flat in vec4 fragmentColor;
 out vec4 outColor;
 void main() {
@@ -67,7 +68,7 @@ void main() {
 // it falls, rather than one or two whole pixels.
 constexpr const char* glyphFragmentSource = R"(#version 330 core
 uniform sampler2D atlas;
-in vec2 fragmentTexel;
+noperspective in vec2 fragmentTexel;
 flat in vec4 fragmentColor;
 out vec4 outColor;
 float overlap(float low, float high, float cell) {
