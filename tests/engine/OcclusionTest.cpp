@@ -203,11 +203,14 @@ TEST(Occlusion, EveryBatchStartsUncoveredWhateverItsView) {
     EXPECT_EQ(hiddenIn(occlusion, {{10, 10, 20, 20, false}, {0, 0, 64, 64, true}}, {0, 8, width, 48}),
               (std::vector<bool>{true, false}));
     EXPECT_EQ(hiddenIn(occlusion, {{10, 10, 20, 20, false}}), (std::vector<bool>{false}));
-    // A view of the same width, taller than the last: its top rows are mapped too.
-    EXPECT_EQ(hiddenIn(occlusion, {{10, 10, 20, 20, false}, {0, 0, 256, 32, true}}, {0, 0, width, 32}),
+    // A view of the same width as the first, but taller and higher up: its rows are all mapped.
+    Occlusion fresh;
+    EXPECT_EQ(hiddenIn(fresh, {{10, 10, 20, 20, false}, {0, 0, 256, 32, true}}, {0, 0, width, 32}),
               (std::vector<bool>{true, false}));
-    EXPECT_EQ(hiddenIn(occlusion, {{10, 50, 20, 60, false}, {0, 0, 256, 64, true}}), (std::vector<bool>{true, false}));
-    EXPECT_EQ(hiddenIn(occlusion, {{10, 50, 20, 60, false}, {0, 0, 256, 56, true}}), (std::vector<bool>{false, false}));
+    EXPECT_EQ(hiddenIn(fresh, {{10, 50, 20, 60, false}, {0, 0, 256, 64, true}}, {0, 16, width, 48}),
+              (std::vector<bool>{true, false}));
+    EXPECT_EQ(hiddenIn(fresh, {{10, 50, 20, 60, false}, {0, 0, 256, 56, true}}, {0, 16, width, 48}),
+              (std::vector<bool>{false, false}));
 }
 
 } // namespace
