@@ -115,12 +115,18 @@ void Occlusion::findHidden(std::span<const Vertex> vertices, std::span<const Qua
                            int drawableHeight, ViewRect view, std::vector<bool>& hidden) {
     reset(view);
     hidden.assign(quads.size(), false);
+    const float halfWidth = 0.5f * static_cast<float>(drawableWidth);
+    const float halfHeight = 0.5f * static_cast<float>(drawableHeight);
     for (std::size_t i = quads.size(); i-- > 0;) {
         const Vertex* quad = vertices.data() + i * verticesPerQuad;
-        const PixelBox touchedBox = intersect(pixelsTouched(quad, drawableWidth, drawableHeight), view);
-        if (touchedBox.empty() || (within(touchedBox, bounds_) && cornersCovered(touchedBox) && allCovered(touchedBox))) {
-            hidden[i] = true;
-        } else if (quads[i].opaque) {
+        if (mayBeHidden(quad, halfWidth, halfHeight)) {
+            const PixelBox touchedBox = intersect(pixelsTouched(quad, drawableWidth, drawableHeight), view);
+            if (touchedBox.empty() || (within(touchedBox, bounds_) && cornersCovered(touchedBox) && allCovered(touchedBox))) {
+                hidden[i] = true;
+                continue;
+            }
+        }
+        if (quads[i].opaque) {
             cover(intersect(pixelsCovered(quad, drawableWidth, drawableHeight), view));
         }
     }
@@ -142,6 +148,25 @@ void Occlusion::reset(ViewRect view) {
         }
     }
     bounds_ = {};
+}
+
+// A quad at least two pixels across in the view touches the pixel under the centre of its part
+// in the view, so it cannot be hidden while that pixel is open: a test far cheaper than finding
+// its pixels, which most quads then skip. A corner that is not a number, or a part in the view
+// under two pixels across, is left to the quad's pixels.
+bool Occlusion::mayBeHidden(const Vertex* quad, float halfWidth, float halfHeight) const {
+    constexpr float across = 2.0f;
+    const float left = std::max(std::min(quad[0].x, quad[2].x) * halfWidth + halfWidth, static_cast<float>(view_.x));
+    const float right =
+        std::min(std::max(quad[0].x, quad[2].x) * halfWidth + halfWidth, static_cast<float>(view_.x + view_.width));
+    const float bottom =
+        std::max(std::min(quad[0].y, quad[2].y) * halfHeight + halfHeight, static_cast<float>(view_.y));
+    const float top =
+        std::min(std::max(quad[0].y, quad[2].y) * halfHeight + halfHeight, static_cast<float>(view_.y + view_.height));
+    if (!(right - left >= across && top - bottom >= across)) {
+        return true;
+    }
+    return isCovered(static_cast<int>(0.5f * (left + right)), static_cast<int>(0.5f * (bottom + top)));
 }
 
 bool Occlusion::isCovered(int column, int row) const {

@@ -51,6 +51,9 @@ public:
 
 private:
     void reset(ViewRect view);
+    // False for a quad whose part in the view reaches beyond the box around what is covered: it
+    // cannot be hidden.
+    bool mayBeHidden(const Vertex* quad, float halfWidth, float halfHeight) const;
     // Whether the pixel, the four corner pixels of the box, every pixel of the box is recorded as
     // covered; the box lies within the view and is not empty.
     bool isCovered(int column, int row) const;
