@@ -4,7 +4,8 @@
 // (Xvfb), read back, and no pixel may differ. The economical path must also earn its name: the
 // fragments it has the rasteriser shade, counted by an occlusion query, are fewer wherever
 // something opaque hides what was drawn before it, and none are spent on a quad whose part in
-// the view is hidden, however far it reaches into the bars around the view.
+// the view is hidden, however far it reaches into the bars around the view. Sprites drawn before
+// a texture is made within the frame keep their images when the atlas is rebuilt under them.
 //
 // The scenes are the game's own, built through its functions: the menus, both worlds early in a
 // night and at the peak load, a level-up, the barrel choice, the pause, settings and end screens
@@ -281,6 +282,33 @@ TEST_F(OnVirtualDisplay, AQuadReachingIntoTheBarsIsLeftOutWhenItsPartInTheViewIs
     EXPECT_EQ(painted.shaded, viewPixels + tallPartInView);
     EXPECT_EQ(economical.shaded, viewPixels);
     EXPECT_EQ(compare(painted.pixels, economical.pixels).count, 0u);
+}
+
+// A texture made within a frame rebuilds the atlas under the sprites already drawn: they must
+// still show their own images, as when the texture was there before the frame began.
+TEST_F(OnVirtualDisplay, SpritesDrawnBeforeATextureIsMadeWithinTheFrameKeepTheirImages) {
+    constexpr const char* smallImage = "assets/tiny-dungeon/tile_0096.png"; // 16 by 16
+    constexpr const char* largeImage = "assets/tiny-dungeon/tile_0084.png"; // 32 by 32, packed first
+    GlWindow window({1280, 720});
+    ASSERT_TRUE(window.open()) << SDL_GetError();
+    const kelvo::Texture2D small(smallImage);
+    GlWindow::Frame before;
+    {
+        const kelvo::Texture2D large(largeImage);
+        Backend backend(window.gl());
+        before = window.draw(backend, [&](kelvo::Renderer2D& renderer) {
+            renderer.drawSprite(small, -0.5f, 0.0f, 0.6f, 0.6f, {1.0f, 1.0f, 1.0f, 1.0f});
+            renderer.drawSprite(large, 0.5f, 0.0f, 0.6f, 0.6f, {1.0f, 1.0f, 1.0f, 1.0f});
+        });
+    }
+    Backend backend(window.gl());
+    const GlWindow::Frame within = window.draw(backend, [&](kelvo::Renderer2D& renderer) {
+        renderer.drawSprite(small, -0.5f, 0.0f, 0.6f, 0.6f, {1.0f, 1.0f, 1.0f, 1.0f});
+        const kelvo::Texture2D large(largeImage);
+        renderer.drawSprite(large, 0.5f, 0.0f, 0.6f, 0.6f, {1.0f, 1.0f, 1.0f, 1.0f});
+    });
+    EXPECT_GT(distinctColours(before.pixels), 8u);
+    EXPECT_EQ(compare(before.pixels, within.pixels).count, 0u);
 }
 
 } // namespace
