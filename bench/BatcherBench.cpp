@@ -28,7 +28,7 @@ constexpr std::array<kelvo::Color, 4> tints{{{1.0f, 1.0f, 1.0f, 1.0f},
 
 class DiscardingSink final : public kelvo::detail::BatchSink {
 public:
-    void drawBatch(std::span<const kelvo::detail::Vertex> vertices, kelvo::detail::BatchKind) override {
+    void drawBatch(std::span<const kelvo::detail::Vertex> vertices, std::span<const kelvo::detail::QuadTraits>) override {
         benchmark::DoNotOptimize(vertices.data());
     }
 };
@@ -59,11 +59,12 @@ void submitSprites(benchmark::State& state) {
         for (std::size_t i = 0; i < sprites; ++i) {
             const std::uint32_t handle = scene.handles[i % scene.handles.size()];
             const kelvo::detail::AtlasRect* rect = scene.atlas.image(handle);
-            batcher.quad(x, 0.25f, 0.089f, 0.089f, *rect, kelvo::detail::packColor(tints[i % tints.size()]));
+            batcher.sprite(x, 0.25f, 0.089f, 0.089f, *rect, kelvo::detail::packColor(tints[i % tints.size()]),
+                           scene.atlas.opaque(handle));
             x += 1e-4f;
         }
         batcher.flush();
-        benchmark::DoNotOptimize(batcher.drawCalls());
+        benchmark::DoNotOptimize(batcher.batches());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.counters["ns_per_sprite"] = benchmark::Counter(
@@ -96,7 +97,7 @@ void submitText(benchmark::State& state) {
 }
 BENCHMARK(submitText);
 
-// A busy frame of the game: 5 000 sprites and quads and 1 000 glyphs, with its draw calls.
+// A busy frame of the game: 5 000 sprites and quads and 1 000 glyphs, with its batches.
 void submitMixedFrame(benchmark::State& state) {
     const Scene scene;
     DiscardingSink sink;
@@ -108,11 +109,14 @@ void submitMixedFrame(benchmark::State& state) {
     for (auto _ : state) {
         batcher.begin({});
         for (int i = 0; i < sprites; ++i) {
-            const kelvo::detail::AtlasRect* rect = scene.atlas.image(scene.handles[static_cast<std::size_t>(i % spriteImages)]);
-            batcher.quad(0.0f, 0.0f, 0.089f, 0.089f, *rect, kelvo::detail::packColor(tints[static_cast<std::size_t>(i) % tints.size()]));
+            const std::uint32_t handle = scene.handles[static_cast<std::size_t>(i % spriteImages)];
+            const kelvo::detail::AtlasRect* rect = scene.atlas.image(handle);
+            batcher.sprite(0.0f, 0.0f, 0.089f, 0.089f, *rect,
+                           kelvo::detail::packColor(tints[static_cast<std::size_t>(i) % tints.size()]),
+                           scene.atlas.opaque(handle));
         }
         for (int i = 0; i < quads; ++i) {
-            batcher.quad(0.0f, 0.0f, 0.2f, 0.02f, scene.atlas.white(), kelvo::detail::packColor({1.0f, 0.25f, 0.32f, 0.8f}));
+            batcher.flat(0.0f, 0.0f, 0.2f, 0.02f, scene.atlas.white(), kelvo::detail::packColor({1.0f, 0.25f, 0.32f, 0.8f}));
         }
         const kelvo::detail::PackedColor color = kelvo::detail::packColor({0.82f, 0.88f, 0.96f, 1.0f});
         for (int i = 0; i < lines; ++i) {
@@ -123,7 +127,7 @@ void submitMixedFrame(benchmark::State& state) {
                                       });
         }
         batcher.flush();
-        state.counters["draw_calls"] = batcher.drawCalls();
+        state.counters["batches"] = batcher.batches();
     }
     state.SetItemsProcessed(state.iterations() * (sprites + quads + lines * static_cast<int>(line.size())));
 }

@@ -1,7 +1,8 @@
 // BatcherAtlasTest.cpp — the atlas holds every live image, every glyph and a white texel,
 // each copied exactly, padded (images with their own edge, glyphs with clear texels) and clear
 // of its neighbours; drawn in bands of any height it gives the same texels; it is sized to what
-// it holds, up to its largest side, and refuses by name the first image that does not fit.
+// it holds, up to its largest side, and refuses by name the first image that does not fit; and
+// it tells which images are fully opaque.
 #include "common/Atlas.hpp"
 #include "common/Font.hpp"
 
@@ -109,6 +110,34 @@ TEST_F(BatcherAtlas, CopiesEveryLiveImagePaddedWithItsEdge) {
     EXPECT_EQ(atlas.image(removed), nullptr);
     EXPECT_EQ(atlas.image(0), nullptr);
     EXPECT_EQ(atlas.image(table.handleBound() + 5), nullptr);
+}
+
+// An image is opaque only when every one of its texels is: a single texel short of full alpha,
+// wherever it lies, makes a sprite of it blend with what lies beneath.
+TEST_F(BatcherAtlas, AnImageIsOpaqueOnlyWhenEveryTexelIsFullyOpaque) {
+    const auto solid = [](int width, int height) {
+        return Image{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width * height * 4), 255)};
+    };
+    const std::uint32_t opaque = table.add(solid(5, 3));
+    Image cornered = solid(5, 3);
+    cornered.rgba.back() = 254; // the last texel's alpha
+    const std::uint32_t lastTexel = table.add(cornered);
+    Image leading = solid(5, 3);
+    leading.rgba[3] = 0; // the first texel's alpha
+    const std::uint32_t firstTexel = table.add(leading);
+    Image tinted = solid(5, 3);
+    tinted.rgba[0] = 0; // a colour channel, not alpha
+    const std::uint32_t coloured = table.add(tinted);
+    const std::uint32_t removed = table.add(solid(2, 2));
+    table.remove(removed);
+    const Atlas atlas = Atlas::build(table, 4096);
+    EXPECT_TRUE(atlas.opaque(opaque));
+    EXPECT_FALSE(atlas.opaque(lastTexel));
+    EXPECT_FALSE(atlas.opaque(firstTexel));
+    EXPECT_TRUE(atlas.opaque(coloured));
+    EXPECT_FALSE(atlas.opaque(removed));
+    EXPECT_FALSE(atlas.opaque(0));
+    EXPECT_FALSE(atlas.opaque(table.handleBound() + 5));
 }
 
 // A glyph is drawn by how much of each pixel it covers, sampling up to two texels beyond its

@@ -1,5 +1,6 @@
-// BatcherTest.cpp — the batcher keeps painter's order, flushes full batches, counts draw
-// calls and places quads in device coordinates through the letterbox of the drawable.
+// BatcherTest.cpp — the batcher keeps painter's order, flushes full batches, counts them,
+// tells each quad's shading and whether it is opaque, and places quads in device coordinates
+// through the letterbox of the drawable.
 #include "common/Batcher.hpp"
 
 #include <gtest/gtest.h>
@@ -13,19 +14,20 @@
 namespace {
 
 using kelvo::detail::AtlasRect;
-using kelvo::detail::BatchKind;
 using kelvo::detail::Batcher;
 using kelvo::detail::PackedColor;
+using kelvo::detail::QuadTraits;
+using kelvo::detail::Shading;
 using kelvo::detail::Vertex;
 
 class RecordingSink final : public kelvo::detail::BatchSink {
 public:
-    void drawBatch(std::span<const Vertex> vertices, BatchKind kind) override {
+    void drawBatch(std::span<const Vertex> vertices, std::span<const QuadTraits> quads) override {
         batches.emplace_back(vertices.begin(), vertices.end());
-        kinds.push_back(kind);
+        traits.insert(traits.end(), quads.begin(), quads.end());
     }
     std::vector<std::vector<Vertex>> batches;
-    std::vector<BatchKind> kinds;
+    std::vector<QuadTraits> traits;
 };
 
 constexpr AtlasRect someRect{10, 20, 26, 36};
@@ -39,7 +41,7 @@ TEST(Batcher, KeepsPainterOrderWithinAndAcrossBatches) {
     Batcher batcher(sink, 2);
     batcher.begin({});
     for (std::uint8_t i = 0; i < 5; ++i) {
-        batcher.quad(0.0f, 0.0f, 1.0f, 1.0f, someRect, shade(i));
+        batcher.sprite(0.0f, 0.0f, 1.0f, 1.0f, someRect, shade(i), false);
     }
     batcher.flush();
     std::vector<std::uint8_t> order;
@@ -51,25 +53,26 @@ TEST(Batcher, KeepsPainterOrderWithinAndAcrossBatches) {
     EXPECT_EQ(order, (std::vector<std::uint8_t>{0, 1, 2, 3, 4}));
 }
 
-TEST(Batcher, FlushesWhenTheBufferFillsAndCountsDrawCalls) {
+TEST(Batcher, FlushesWhenTheBufferFillsAndCountsBatches) {
     RecordingSink sink;
     Batcher batcher(sink, 3);
     batcher.begin({});
     for (int i = 0; i < 7; ++i) {
-        batcher.quad(0.0f, 0.0f, 1.0f, 1.0f, someRect, shade(1));
+        batcher.sprite(0.0f, 0.0f, 1.0f, 1.0f, someRect, shade(1), false);
     }
     // The seventh quad found the buffer full and sent the first six as two batches.
     EXPECT_EQ(sink.batches.size(), 2u);
     EXPECT_EQ(batcher.pendingQuads(), 1u);
-    EXPECT_EQ(batcher.drawCalls(), 2u);
+    EXPECT_EQ(batcher.batches(), 2u);
     batcher.flush();
-    batcher.flush(); // nothing pending: no draw call
+    batcher.flush(); // nothing pending: no batch
     ASSERT_EQ(sink.batches.size(), 3u);
     EXPECT_EQ(sink.batches[0].size(), 12u);
     EXPECT_EQ(sink.batches[2].size(), 4u);
-    EXPECT_EQ(batcher.drawCalls(), 3u);
+    EXPECT_EQ(sink.traits.size(), 7u);
+    EXPECT_EQ(batcher.batches(), 3u);
     batcher.begin({});
-    EXPECT_EQ(batcher.drawCalls(), 0u);
+    EXPECT_EQ(batcher.batches(), 0u);
 }
 
 struct Corner {
@@ -95,7 +98,7 @@ TEST(Batcher, QuadCornersCarryTheAtlasRectangleTopRowUp) {
     RecordingSink sink;
     Batcher batcher(sink, 4);
     batcher.begin({1.0f, 1.0f, 0.0f, 0.0f});
-    batcher.quad(0.5f, -0.25f, 0.5f, 0.25f, someRect, shade(7));
+    batcher.sprite(0.5f, -0.25f, 0.5f, 0.25f, someRect, shade(7), true);
     batcher.flush();
     expectOneQuad(sink,
                   {{{0.25f, -0.125f, 10, 20}, {0.75f, -0.125f, 26, 20}, {0.75f, -0.375f, 26, 36},
@@ -104,7 +107,7 @@ TEST(Batcher, QuadCornersCarryTheAtlasRectangleTopRowUp) {
 }
 
 // A glyph is shaded by its coverage of each pixel: its quad grows by one texel all round, so
-// pixels that its edge only partly covers are drawn, and it goes out in a batch of glyphs.
+// pixels that its edge only partly covers are drawn, and it is never opaque.
 TEST(Batcher, GlyphCellsGrowByOneTexelAndGoOutAsGlyphs) {
     RecordingSink sink;
     Batcher batcher(sink, 4);
@@ -114,30 +117,63 @@ TEST(Batcher, GlyphCellsGrowByOneTexelAndGoOutAsGlyphs) {
     batcher.flush();
     expectOneQuad(sink, {{{-0.1f, 0.8f, 9, 19}, {0.6f, 0.8f, 16, 19}, {0.6f, -0.1f, 16, 28}, {-0.1f, -0.1f, 9, 28}}},
                   shade(3));
-    EXPECT_EQ(sink.kinds, (std::vector<BatchKind>{BatchKind::Glyphs}));
+    ASSERT_EQ(sink.traits.size(), 1u);
+    EXPECT_EQ(sink.traits[0].shading, Shading::Glyph);
+    EXPECT_FALSE(sink.traits[0].opaque);
 }
 
-// Glyphs and other quads share no batch, and each run keeps its place in painter's order.
-TEST(Batcher, EachRunOfGlyphsOrOfOtherQuadsIsOneBatchInOrder) {
+// Quads of every kind share one batch in painter's order, each with its shading; a quad is
+// opaque when its packed alpha is 255, which blending turns into a plain replacement, and a
+// sprite only when its image is opaque too.
+struct TraitsCase {
+    const char* what;
+    float alpha;
+    bool opaqueImage;
+    Shading shading;
+    bool opaque;
+};
+
+constexpr std::array<TraitsCase, 9> traitsCases{{
+    {"flat, alpha 1", 1.0f, false, Shading::Flat, true},
+    {"flat, alpha packed to 255", 0.9981f, false, Shading::Flat, true},
+    {"flat, alpha packed to 254", 0.998f, false, Shading::Flat, false},
+    {"sprite of an opaque image, alpha 1", 1.0f, true, Shading::Sprite, true},
+    {"sprite of an opaque image, alpha packed to 255", 0.9981f, true, Shading::Sprite, true},
+    {"sprite of an opaque image, alpha packed to 254", 0.998f, true, Shading::Sprite, false},
+    {"sprite of an image with transparent texels, alpha 1", 1.0f, false, Shading::Sprite, false},
+    {"glyph, alpha 1", 1.0f, false, Shading::Glyph, false},
+    {"flat, alpha 0", 0.0f, false, Shading::Flat, false},
+}};
+
+TEST(Batcher, QuadsOfEveryKindShareABatchInOrderWithTheirShadingAndOpacity) {
     RecordingSink sink;
-    Batcher batcher(sink, 8);
+    Batcher batcher(sink, 16);
     batcher.begin({});
     const AtlasRect cell{10, 20, 15, 27};
-    batcher.quad(0.0f, 0.0f, 1.0f, 1.0f, someRect, shade(1));
-    batcher.quad(0.0f, 0.0f, 1.0f, 1.0f, someRect, shade(2));
-    batcher.glyph(0.0f, 0.0f, 0.5f, 0.7f, cell, shade(3));
-    batcher.glyph(0.0f, 0.0f, 0.5f, 0.7f, cell, shade(4));
-    batcher.quad(0.0f, 0.0f, 1.0f, 1.0f, someRect, shade(5));
-    batcher.flush();
-    EXPECT_EQ(sink.kinds, (std::vector<BatchKind>{BatchKind::Plain, BatchKind::Glyphs, BatchKind::Plain}));
-    std::vector<std::uint8_t> order;
-    for (const auto& batch : sink.batches) {
-        for (std::size_t v = 0; v < batch.size(); v += 4) {
-            order.push_back(batch[v].color[0]);
+    for (std::size_t i = 0; i < traitsCases.size(); ++i) {
+        const TraitsCase& c = traitsCases[i];
+        PackedColor color = kelvo::detail::packColor({0.0f, 0.0f, 0.0f, c.alpha});
+        color[0] = static_cast<std::uint8_t>(i);
+        switch (c.shading) {
+        case Shading::Flat:
+            batcher.flat(0.0f, 0.0f, 1.0f, 1.0f, someRect, color);
+            break;
+        case Shading::Sprite:
+            batcher.sprite(0.0f, 0.0f, 1.0f, 1.0f, someRect, color, c.opaqueImage);
+            break;
+        case Shading::Glyph:
+            batcher.glyph(0.0f, 0.0f, 0.5f, 0.7f, cell, color);
+            break;
         }
     }
-    EXPECT_EQ(order, (std::vector<std::uint8_t>{1, 2, 3, 4, 5}));
-    EXPECT_EQ(batcher.drawCalls(), 3u);
+    batcher.flush();
+    ASSERT_EQ(sink.batches.size(), 1u);
+    ASSERT_EQ(sink.traits.size(), traitsCases.size());
+    for (std::size_t i = 0; i < traitsCases.size(); ++i) {
+        EXPECT_EQ(sink.batches[0][i * 4].color[0], i) << traitsCases[i].what;
+        EXPECT_EQ(sink.traits[i].shading, traitsCases[i].shading) << traitsCases[i].what;
+        EXPECT_EQ(sink.traits[i].opaque, traitsCases[i].opaque) << traitsCases[i].what;
+    }
 }
 
 struct LetterboxCase {
@@ -164,7 +200,7 @@ TEST_P(BatcherLetterbox, TheViewMapsOntoItsRectangleOfTheDrawable) {
     RecordingSink sink;
     Batcher batcher(sink, 1);
     batcher.begin(kelvo::detail::viewTransform(view, c.drawableWidth, c.drawableHeight));
-    batcher.quad(0.0f, 0.0f, 2.0f * 16.0f / 9.0f, 2.0f, someRect, shade(1));
+    batcher.sprite(0.0f, 0.0f, 2.0f * 16.0f / 9.0f, 2.0f, someRect, shade(1), false);
     batcher.flush();
     const Vertex topLeft = sink.batches.at(0)[0];
     const Vertex bottomRight = sink.batches.at(0)[2];

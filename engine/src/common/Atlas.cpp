@@ -163,6 +163,16 @@ std::string noRoom(int width, int height, std::size_t others, int side) {
                              std::to_string(side) + " texels");
 }
 
+// An image's padding repeats its own edge, so its texels alone decide what sampling can reach.
+bool fullyOpaque(const Image& image) {
+    for (std::size_t at = 3; at < image.rgba.size(); at += 4) {
+        if (image.rgba[at] != opaque) {
+            return false;
+        }
+    }
+    return true;
+}
+
 AtlasRect rectOf(const Entry& entry) {
     const int padding = paddingOf(entry.kind);
     return {static_cast<std::uint16_t>(entry.x + padding), static_cast<std::uint16_t>(entry.y + padding),
@@ -219,6 +229,7 @@ Atlas Atlas::build(const ImageTable& table, int maxSize) {
     atlas.generation_ = table.generation();
     atlas.glyphs_.resize(fontGlyphs().size());
     atlas.images_.resize(table.handleBound());
+    atlas.opaqueImages_.resize(table.handleBound());
     for (const Entry& entry : entries) {
         switch (entry.kind) {
         case EntryKind::White:
@@ -229,6 +240,7 @@ Atlas Atlas::build(const ImageTable& table, int maxSize) {
             break;
         case EntryKind::Image:
             atlas.images_[entry.index] = rectOf(entry);
+            atlas.opaqueImages_[entry.index] = fullyOpaque(*table.find(static_cast<std::uint32_t>(entry.index))) ? 1 : 0;
             break;
         }
     }

@@ -70,6 +70,9 @@ public:
         }
         return &images_[handle];
     }
+    // True when every texel that sampling the handle's rectangle can reach, its padding included,
+    // is fully opaque, so a sprite of it at full tint alpha hides whatever lies beneath.
+    bool opaque(std::uint32_t handle) const { return handle < opaqueImages_.size() && opaqueImages_[handle] != 0; }
 
 private:
     int width_ = 0;
@@ -78,6 +81,7 @@ private:
     AtlasRect white_{};
     std::vector<AtlasRect> glyphs_;
     std::vector<AtlasRect> images_; // index = handle; u1 == 0 marks no image
+    std::vector<std::uint8_t> opaqueImages_; // index = handle; 1 marks a fully opaque image
 };
 
 } // namespace kelvo::detail

@@ -33,22 +33,23 @@ ViewTransform viewTransform(ViewRect view, int drawableWidth, int drawableHeight
 }
 
 Batcher::Batcher(BatchSink& sink, std::size_t quadCapacity)
-    : sink_(&sink), capacity_(quadCapacity), vertices_(quadCapacity * verticesPerQuad) {
+    : sink_(&sink), capacity_(quadCapacity), vertices_(quadCapacity * verticesPerQuad), traits_(quadCapacity) {
     assert(quadCapacity > 0);
 }
 
 void Batcher::begin(ViewTransform transform) {
     transform_ = transform;
-    drawCalls_ = 0;
+    batches_ = 0;
 }
 
 void Batcher::flush() {
     if (quads_ == 0) {
         return;
     }
-    sink_->drawBatch(std::span<const Vertex>(vertices_.data(), quads_ * verticesPerQuad), kind_);
+    sink_->drawBatch(std::span<const Vertex>(vertices_.data(), quads_ * verticesPerQuad),
+                     std::span<const QuadTraits>(traits_.data(), quads_));
     quads_ = 0;
-    ++drawCalls_;
+    ++batches_;
 }
 
 } // namespace kelvo::detail

@@ -1,11 +1,12 @@
 // Batcher.hpp — turns quads, sprites and glyphs into one vertex stream of textured quads.
 //
 // CPU only: a quad becomes four 16-byte vertices (position in normalised device coordinates,
-// texel coordinates in the atlas, straight-alpha RGBA8 colour) appended in painter's order.
-// The backend owns the GPU side through BatchSink and draws every quad of a batch with one
-// call; a batch goes out when the buffer is full, when glyphs follow other quads or the other
-// way round, and when the backend flushes (at the end of a frame, before it rebuilds the
-// atlas), so order is kept.
+// texel coordinates in the atlas, straight-alpha RGBA8 colour) appended in painter's order,
+// with its traits beside them: how its pixels are shaded and whether it hides what lies
+// beneath. The backend owns the GPU side through BatchSink and gets the pending quads of every
+// kind at once, in order: when the buffer is full and when it flushes (at the end of a frame,
+// before it rebuilds the atlas), so it can see which quads later ones hide and choose its draw
+// calls itself.
 // Main thread only.
 #pragma once
 
@@ -51,6 +52,7 @@ struct ViewRect {
     int y = 0;
     int width = 0;
     int height = 0;
+    bool operator==(const ViewRect&) const = default;
 };
 
 // The largest centred 16:9 rectangle of the drawable: bars above and below, or at the sides.
@@ -67,29 +69,44 @@ struct ViewTransform {
 
 ViewTransform viewTransform(ViewRect view, int drawableWidth, int drawableHeight);
 
-// What the quads of a batch are: glyphs are shaded by their coverage of each pixel, a cost
-// that quads and sprites, sampled at one texel, need not carry.
-enum class BatchKind { Plain, Glyphs };
+// How a quad's pixels are shaded. A flat quad is one colour, the atlas' white texel times its
+// colour, so it may also be shaded as a sprite with the same result; a sprite takes the texel
+// under the pixel's centre times its tint; a glyph its coverage of each pixel, a cost that the
+// others need not carry.
+enum class Shading : std::uint8_t { Flat, Sprite, Glyph };
+
+struct QuadTraits {
+    Shading shading = Shading::Sprite;
+    // Every pixel the quad covers takes its colour at full alpha, whatever lay beneath.
+    bool opaque = false;
+};
 
 class BatchSink {
 public:
     virtual ~BatchSink() = default;
-    // Draws vertices.size() / 4 quads of one kind, in order, with one draw call.
-    virtual void drawBatch(std::span<const Vertex> vertices, BatchKind kind) = 0;
+    // Draws vertices.size() / 4 quads, quads[i] the traits of the i-th, so that the picture is
+    // that of drawing them one after the other.
+    virtual void drawBatch(std::span<const Vertex> vertices, std::span<const QuadTraits> quads) = 0;
 };
 
 class Batcher {
 public:
     Batcher(BatchSink& sink, std::size_t quadCapacity);
 
-    // Starts a frame: the draw-call count restarts and the transform applies from now on.
+    // Starts a frame: the batch count restarts and the transform applies from now on.
     void begin(ViewTransform transform);
-    // Sends the pending quads, if any, as one draw call.
+    // Sends the pending quads, if any, as one batch.
     void flush();
 
-    // A rectangle given by its edges in screen units; uv's top row goes to the top edge.
-    void rect(float left, float bottom, float right, float top, AtlasRect uv, PackedColor color) {
-        append(BatchKind::Plain, left, bottom, right, top, uv, color);
+    // A width by height rectangle of one colour centred on (x, y); white is the atlas' white texel.
+    void flat(float x, float y, float width, float height, AtlasRect white, PackedColor color) {
+        quad(x, y, width, height, white, color, {Shading::Flat, color[3] == opaqueAlpha});
+    }
+
+    // An atlas rectangle stretched over a width by height rectangle centred on (x, y), times the
+    // tint; opaqueImage tells that every texel the rectangle can reach is opaque.
+    void sprite(float x, float y, float width, float height, AtlasRect uv, PackedColor tint, bool opaqueImage) {
+        quad(x, y, width, height, uv, tint, {Shading::Sprite, opaqueImage && tint[3] == opaqueAlpha});
     }
 
     // A glyph's cell given by its edges, shaded by its coverage of each pixel: the quad and its
@@ -100,28 +117,29 @@ public:
         const float texelHeight = (top - bottom) / static_cast<float>(cell.v1 - cell.v0);
         const AtlasRect grown{static_cast<std::uint16_t>(cell.u0 - 1), static_cast<std::uint16_t>(cell.v0 - 1),
                               static_cast<std::uint16_t>(cell.u1 + 1), static_cast<std::uint16_t>(cell.v1 + 1)};
-        append(BatchKind::Glyphs, left - texelWidth, bottom - texelHeight, right + texelWidth, top + texelHeight,
-               grown, color);
+        append({Shading::Glyph, false}, left - texelWidth, bottom - texelHeight, right + texelWidth,
+               top + texelHeight, grown, color);
     }
 
-    // A width by height rectangle centred on (x, y).
-    void quad(float x, float y, float width, float height, AtlasRect uv, PackedColor color) {
-        const float halfWidth = 0.5f * width;
-        const float halfHeight = 0.5f * height;
-        rect(x - halfWidth, y - halfHeight, x + halfWidth, y + halfHeight, uv, color);
-    }
-
-    // Draw calls made since begin().
-    std::uint32_t drawCalls() const { return drawCalls_; }
+    // Batches sent since begin().
+    std::uint32_t batches() const { return batches_; }
     std::size_t pendingQuads() const { return quads_; }
     std::size_t quadCapacity() const { return capacity_; }
 
 private:
-    // A batch holds quads of one kind: a quad of the other kind sends the pending ones first.
-    void append(BatchKind kind, float left, float bottom, float right, float top, AtlasRect uv, PackedColor color) {
-        if (quads_ == capacity_ || kind != kind_) {
+    // Alpha that blending by alpha turns into a plain replacement of what lies beneath.
+    static constexpr std::uint8_t opaqueAlpha = 255;
+
+    // A width by height rectangle centred on (x, y); uv's top row goes to the top edge.
+    void quad(float x, float y, float width, float height, AtlasRect uv, PackedColor color, QuadTraits traits) {
+        const float halfWidth = 0.5f * width;
+        const float halfHeight = 0.5f * height;
+        append(traits, x - halfWidth, y - halfHeight, x + halfWidth, y + halfHeight, uv, color);
+    }
+
+    void append(QuadTraits traits, float left, float bottom, float right, float top, AtlasRect uv, PackedColor color) {
+        if (quads_ == capacity_) {
             flush();
-            kind_ = kind;
         }
         const float l = left * transform_.scaleX + transform_.offsetX;
         const float r = right * transform_.scaleX + transform_.offsetX;
@@ -132,16 +150,17 @@ private:
         v[1] = {r, t, uv.u1, uv.v0, color};
         v[2] = {r, b, uv.u1, uv.v1, color};
         v[3] = {l, b, uv.u0, uv.v1, color};
+        traits_[quads_] = traits;
         ++quads_;
     }
 
     BatchSink* sink_;
     std::size_t capacity_;
     std::vector<Vertex> vertices_;
+    std::vector<QuadTraits> traits_;
     std::size_t quads_ = 0;
-    std::uint32_t drawCalls_ = 0;
+    std::uint32_t batches_ = 0;
     ViewTransform transform_{};
-    BatchKind kind_ = BatchKind::Plain;
 };
 
 } // namespace kelvo::detail

@@ -1,10 +1,11 @@
-// GlRenderer.cpp — shader, buffers and atlas upload of the SDL backend's renderer.
+// GlRenderer.cpp — shaders, buffers, draw calls and atlas upload of the SDL backend's renderer.
 #include "sdl/GlRenderer.hpp"
 
 #include "common/Font.hpp"
 #include "common/Image.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -15,10 +16,9 @@ namespace kelvo {
 namespace {
 
 // A batch of 16 384 quads is 1 MiB of vertices, the most 16-bit indices can reach. A frame
-// of the game stays far below it and goes out in one draw call per run of glyphs or of other
-// quads; with software rasterisers (llvmpipe), larger single batches measured slower than this
-// size with a flush after each full batch, which lets the rasteriser threads fill one batch
-// while the next is being set up.
+// of the game stays far below it and goes out as one batch; with software rasterisers
+// (llvmpipe), larger single batches measured slower than this size with a flush after each
+// full batch, which lets the rasteriser threads fill one batch while the next is being set up.
 constexpr std::size_t batchQuads = 16384;
 static_assert(batchQuads * kelvo::detail::verticesPerQuad <= 65536);
 
@@ -27,12 +27,13 @@ constexpr Color viewClearColor{0.025f, 0.035f, 0.06f, 1.0f};
 
 // Positions arrive in device coordinates and texel coordinates as integers, so the vertex
 // stage only forwards; the colour is the same on all four corners and needs no
-// interpolation.
+// interpolation, and with w 1 on every corner the texel coordinate needs no perspective
+// division.
 constexpr const char* vertexSource = R"(#version 330 core
 layout(location = 0) in vec2 position;
 layout(location = 1) in vec2 texel;
 layout(location = 2) in vec4 color;
-out vec2 fragmentTexel;
+noperspective out vec2 fragmentTexel;
 flat out vec4 fragmentColor;
 void main() {
     gl_Position = vec4(position, 0.0, 1.0);
@@ -41,10 +42,19 @@ void main() {
 }
 )";
 
-// Quads and sprites take the texel under the pixel's centre, so pixel art stays sharp.
-constexpr const char* plainFragmentSource = R"(#version 330 core
+// A flat quad's colour is the same on every pixel: the white texel it would sample is 1.
+constexpr const char* flatFragmentSource = R"(#version 330 core
+flat in vec4 fragmentColor;
+out vec4 outColor;
+void main() {
+    outColor = fragmentColor;
+}
+)";
+
+// Sprites take the texel under the pixel's centre, so pixel art stays sharp.
+constexpr const char* spriteFragmentSource = R"(#version 330 core
 uniform sampler2D atlas;
-in vec2 fragmentTexel;
+noperspective in vec2 fragmentTexel;
 flat in vec4 fragmentColor;
 out vec4 outColor;
 void main() {
@@ -58,7 +68,7 @@ void main() {
 // it falls, rather than one or two whole pixels.
 constexpr const char* glyphFragmentSource = R"(#version 330 core
 uniform sampler2D atlas;
-in vec2 fragmentTexel;
+noperspective in vec2 fragmentTexel;
 flat in vec4 fragmentColor;
 out vec4 outColor;
 float overlap(float low, float high, float cell) {
@@ -88,39 +98,61 @@ std::string firstLine(std::string text) {
     return text;
 }
 
-GLuint compileShader(const sdl::GlApi& gl, GLenum stage, const char* source) {
-    const GLuint shader = gl.createShader(stage);
-    gl.shaderSource(shader, 1, &source, nullptr);
-    gl.compileShader(shader);
-    GLint compiled = GL_FALSE;
-    gl.getShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-    if (compiled == GL_FALSE) {
-        std::string log(1024, '\0');
-        gl.getShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
-        gl.deleteShader(shader);
-        throw std::runtime_error("OpenGL shader does not compile: " + firstLine(log.c_str()));
+// What went wrong with a program that did not link: the first line of its log, or of the log
+// of the first of its stages that did not compile.
+std::string linkFailure(const sdl::GlApi& gl, GLuint program, std::span<const GLuint> stages) {
+    std::string log(1024, '\0');
+    for (const GLuint stage : stages) {
+        GLint compiled = GL_FALSE;
+        gl.getShaderiv(stage, GL_COMPILE_STATUS, &compiled);
+        if (compiled == GL_FALSE) {
+            gl.getShaderInfoLog(stage, static_cast<GLsizei>(log.size()), nullptr, log.data());
+            return "OpenGL shader does not compile: " + firstLine(log.c_str());
+        }
     }
-    return shader;
+    gl.getProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    return "OpenGL shader does not link: " + firstLine(log.c_str());
 }
 
-GLuint linkProgram(const sdl::GlApi& gl, const char* fragmentSource) {
-    const GLuint vertex = compileShader(gl, GL_VERTEX_SHADER, vertexSource);
-    const GLuint fragment = compileShader(gl, GL_FRAGMENT_SHADER, fragmentSource);
-    const GLuint program = gl.createProgram();
-    gl.attachShader(program, vertex);
-    gl.attachShader(program, fragment);
-    gl.linkProgram(program);
-    gl.deleteShader(vertex);
-    gl.deleteShader(fragment);
-    GLint linked = GL_FALSE;
-    gl.getProgramiv(program, GL_LINK_STATUS, &linked);
-    if (linked == GL_FALSE) {
-        std::string log(1024, '\0');
-        gl.getProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
-        gl.deleteProgram(program);
-        throw std::runtime_error("OpenGL shader does not link: " + firstLine(log.c_str()));
+// The three programs, in the order of fragmentSources. Every stage is compiled before any
+// program is linked, the vertex stage once for all three, and nothing is asked of the driver
+// until all are linked: a driver may then do the work in parallel, and the statuses of the
+// stages are read only to explain a program that did not link.
+constexpr std::array<const char*, 3> fragmentSources{flatFragmentSource, spriteFragmentSource, glyphFragmentSource};
+
+std::array<GLuint, 3> buildPrograms(const sdl::GlApi& gl) {
+    std::array<GLuint, 1 + fragmentSources.size()> stages{};
+    std::array<GLuint, fragmentSources.size()> programs{};
+    for (std::size_t i = 0; i < stages.size(); ++i) {
+        const char* source = i == 0 ? vertexSource : fragmentSources[i - 1];
+        stages[i] = gl.createShader(i == 0 ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER);
+        gl.shaderSource(stages[i], 1, &source, nullptr);
+        gl.compileShader(stages[i]);
     }
-    return program;
+    for (std::size_t i = 0; i < programs.size(); ++i) {
+        programs[i] = gl.createProgram();
+        gl.attachShader(programs[i], stages[0]);
+        gl.attachShader(programs[i], stages[i + 1]);
+        gl.linkProgram(programs[i]);
+    }
+    std::string failure;
+    for (std::size_t i = 0; i < programs.size() && failure.empty(); ++i) {
+        GLint linked = GL_FALSE;
+        gl.getProgramiv(programs[i], GL_LINK_STATUS, &linked);
+        if (linked == GL_FALSE) {
+            failure = linkFailure(gl, programs[i], std::array{stages[0], stages[i + 1]});
+        }
+    }
+    for (const GLuint stage : stages) {
+        gl.deleteShader(stage);
+    }
+    if (!failure.empty()) {
+        for (const GLuint program : programs) {
+            gl.deleteProgram(program);
+        }
+        throw std::runtime_error(failure);
+    }
+    return programs;
 }
 
 // Two triangles per quad over its corners top-left, top-right, bottom-right, bottom-left.
@@ -156,9 +188,12 @@ void clearRect(const sdl::GlApi& gl, Color color) {
 
 } // namespace
 
-Renderer2D::Backend::Backend(const sdl::GlApi& gl)
-    : gl_(gl), plainProgram_(linkProgram(gl, plainFragmentSource)), glyphProgram_(linkProgram(gl, glyphFragmentSource)),
-      batcher_(*this, batchQuads) {
+Renderer2D::Backend::Backend(const sdl::GlApi& gl, DrawingPath path)
+    : gl_(gl), path_(path), batcher_(*this, batchQuads) {
+    const std::array<GLuint, 3> programs = buildPrograms(gl_);
+    flatProgram_ = programs[0];
+    spriteProgram_ = programs[1];
+    glyphProgram_ = programs[2];
     gl_.getIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
     gl_.genVertexArrays(1, &vertexArray_);
     gl_.bindVertexArray(vertexArray_);
@@ -172,8 +207,8 @@ Renderer2D::Backend::Backend(const sdl::GlApi& gl)
     gl_.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     gl_.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     gl_.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    gl_.useProgram(plainProgram_);
-    currentProgram_ = plainProgram_;
+    current_ = {spriteProgram_, true};
+    gl_.useProgram(current_.program);
     gl_.enable(GL_BLEND);
     gl_.blendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
@@ -184,7 +219,8 @@ Renderer2D::Backend::~Backend() {
     gl_.deleteBuffers(static_cast<GLsizei>(vertexBuffers_.size()), vertexBuffers_.data());
     gl_.deleteVertexArrays(1, &vertexArray_);
     gl_.deleteProgram(glyphProgram_);
-    gl_.deleteProgram(plainProgram_);
+    gl_.deleteProgram(spriteProgram_);
+    gl_.deleteProgram(flatProgram_);
 }
 
 void Renderer2D::Backend::beginFrame(int drawableWidth, int drawableHeight) {
@@ -193,26 +229,27 @@ void Renderer2D::Backend::beginFrame(int drawableWidth, int drawableHeight) {
         refreshAtlas();
     }
     // A minimised window may report an empty drawable.
-    const int width = std::max(drawableWidth, 1);
-    const int height = std::max(drawableHeight, 1);
-    const detail::ViewRect view = detail::letterbox(width, height);
+    drawableWidth_ = std::max(drawableWidth, 1);
+    drawableHeight_ = std::max(drawableHeight, 1);
+    view_ = detail::letterbox(drawableWidth_, drawableHeight_);
     gl_.disable(GL_SCISSOR_TEST);
-    gl_.viewport(0, 0, width, height);
+    gl_.viewport(0, 0, drawableWidth_, drawableHeight_);
     clearRect(gl_, barColor);
     gl_.enable(GL_SCISSOR_TEST);
-    gl_.scissor(view.x, view.y, view.width, view.height);
+    gl_.scissor(view_.x, view_.y, view_.width, view_.height);
     clearRect(gl_, viewClearColor);
-    batcher_.begin(detail::viewTransform(view, width, height));
+    batcher_.begin(detail::viewTransform(view_, drawableWidth_, drawableHeight_));
     nextBuffer_ = 0;
+    frameDrawCalls_ = 0;
 }
 
 void Renderer2D::Backend::endFrame() {
     batcher_.flush();
-    lastFrameDrawCalls_ = batcher_.drawCalls();
+    lastFrameDrawCalls_ = frameDrawCalls_;
 }
 
 void Renderer2D::Backend::quad(float x, float y, float width, float height, Color color) {
-    batcher_.quad(x, y, width, height, atlas_.white(), detail::packColor(color));
+    batcher_.flat(x, y, width, height, atlas_.white(), detail::packColor(color));
 }
 
 void Renderer2D::Backend::sprite(std::uint32_t handle, float x, float y, float width, float height, Color tint) {
@@ -225,7 +262,7 @@ void Renderer2D::Backend::sprite(std::uint32_t handle, float x, float y, float w
     if (rect == nullptr) {
         return;
     }
-    batcher_.quad(x, y, width, height, *rect, detail::packColor(tint));
+    batcher_.sprite(x, y, width, height, *rect, detail::packColor(tint), atlas_.opaque(handle));
 }
 
 void Renderer2D::Backend::text(std::string_view text, float x, float y, float size, Color color, bool centered) {
@@ -242,11 +279,11 @@ RendererStats Renderer2D::Backend::stats() const {
 
 // Each batch of a frame gets its own buffer: refilling one that a queued draw still reads
 // would make the driver wait for it.
-void Renderer2D::Backend::drawBatch(std::span<const detail::Vertex> vertices, detail::BatchKind kind) {
-    const GLuint program = kind == detail::BatchKind::Glyphs ? glyphProgram_ : plainProgram_;
-    if (program != currentProgram_) {
-        gl_.useProgram(program);
-        currentProgram_ = program;
+void Renderer2D::Backend::drawBatch(std::span<const detail::Vertex> vertices,
+                                    std::span<const detail::QuadTraits> quads) {
+    const std::span<const detail::Vertex> drawn = planRuns(vertices, quads);
+    if (runs_.empty()) {
+        return;
     }
     if (nextBuffer_ == vertexBuffers_.size()) {
         vertexBuffers_.push_back(0);
@@ -254,15 +291,80 @@ void Renderer2D::Backend::drawBatch(std::span<const detail::Vertex> vertices, de
     }
     gl_.bindBuffer(GL_ARRAY_BUFFER, vertexBuffers_[nextBuffer_++]);
     describeVertex(gl_);
-    gl_.bufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size_bytes()), vertices.data(), GL_STREAM_DRAW);
-    const auto indexCount = static_cast<GLsizei>(vertices.size() / detail::verticesPerQuad * detail::indicesPerQuad);
-    gl_.drawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_SHORT, nullptr);
-    // A full batch goes to work at once; the short runs between glyphs and other quads wait
-    // for the next full batch or the frame's end, since a software rasteriser pays for every
-    // flush.
-    if (vertices.size() == batchQuads * detail::verticesPerQuad) {
+    gl_.bufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(drawn.size_bytes()), drawn.data(), GL_STREAM_DRAW);
+    for (const Run& run : runs_) {
+        apply(run.state);
+        gl_.drawElements(GL_TRIANGLES, static_cast<GLsizei>(run.count * detail::indicesPerQuad), GL_UNSIGNED_SHORT,
+                         reinterpret_cast<const void*>(run.first * detail::indicesPerQuad * sizeof(GLushort)));
+        ++frameDrawCalls_;
+    }
+    // A full batch goes to work at once; what the frame leaves waits for its end, since a
+    // software rasteriser pays for every flush.
+    if (quads.size() == batchQuads) {
         gl_.flush();
     }
+}
+
+// The painted path blends every quad and shades flat ones as sprites of the white texel.
+Renderer2D::Backend::DrawState Renderer2D::Backend::stateFor(detail::QuadTraits quad) const {
+    const bool economical = path_ == DrawingPath::Economical;
+    switch (quad.shading) {
+    case detail::Shading::Flat:
+        return economical ? DrawState{flatProgram_, !quad.opaque} : DrawState{spriteProgram_, true};
+    case detail::Shading::Sprite:
+        return {spriteProgram_, !(economical && quad.opaque)};
+    case detail::Shading::Glyph:
+        return {glyphProgram_, true};
+    }
+    return {spriteProgram_, true};
+}
+
+// The quads to draw, in order, and a run wherever the state changes. The economical path
+// leaves out the hidden quads and gathers the others; the painted one draws the batch as it came.
+std::span<const detail::Vertex> Renderer2D::Backend::planRuns(std::span<const detail::Vertex> vertices,
+                                                              std::span<const detail::QuadTraits> quads) {
+    runs_.clear();
+    switch (path_) {
+    case DrawingPath::Painted:
+        for (std::size_t i = 0; i < quads.size(); ++i) {
+            extendRuns(stateFor(quads[i]), i);
+        }
+        return vertices;
+    case DrawingPath::Economical:
+        break;
+    }
+    occlusion_.findHidden(vertices, quads, drawableWidth_, drawableHeight_, view_, hidden_);
+    visible_.clear();
+    for (std::size_t i = 0; i < quads.size(); ++i) {
+        if (!hidden_[i]) {
+            extendRuns(stateFor(quads[i]), visible_.size() / detail::verticesPerQuad);
+            const auto corners = vertices.subspan(i * detail::verticesPerQuad, detail::verticesPerQuad);
+            visible_.insert(visible_.end(), corners.begin(), corners.end());
+        }
+    }
+    return visible_;
+}
+
+// Adds the quad at this place of the drawn buffer to the last run, or starts a run with it.
+void Renderer2D::Backend::extendRuns(DrawState state, std::size_t place) {
+    if (runs_.empty() || runs_.back().state != state) {
+        runs_.push_back({state, place, 0});
+    }
+    ++runs_.back().count;
+}
+
+void Renderer2D::Backend::apply(DrawState state) {
+    if (state.program != current_.program) {
+        gl_.useProgram(state.program);
+    }
+    if (state.blended != current_.blended) {
+        if (state.blended) {
+            gl_.enable(GL_BLEND);
+        } else {
+            gl_.disable(GL_BLEND);
+        }
+    }
+    current_ = state;
 }
 
 namespace {
