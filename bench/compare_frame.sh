@@ -18,28 +18,8 @@ rounds="${2:-5}"
 frames="${3:-120}"
 jobs="${JOBS:-4}"
 work=build-compare-frame
-mkdir -p "$work"
-
-base_rev="$(git rev-parse --verify "$base_ref^{commit}")"
-if [[ ! -f $work/base-src/.rev || $(cat "$work/base-src/.rev") != "$base_rev" ]]; then
-  rm -rf "$work/base-src" "$work/base"
-  mkdir -p "$work/base-src"
-  git archive "$base_rev" | tar -x -C "$work/base-src"
-  echo "$base_rev" > "$work/base-src/.rev"
-fi
-for file in bench/frame_bench.cpp bench/frame.cmake tests/support/Scenes.hpp; do
-  cp "$file" "$work/base-src/$file"
-done
-echo "building frame_bench of $base_ref ($(git rev-parse --short "$base_rev")) and of the working tree"
-cmake -S "$work/base-src" -B "$work/base" -DCMAKE_BUILD_TYPE=Release -DQUILLFERN_TESTS=OFF \
-  -DQUILLFERN_BENCHMARKS=ON > "$work/base-configure.log"
-cmake --build "$work/base" -j "$jobs" --target frame_bench > "$work/base-build.log"
-if [[ ! -f build/CMakeCache.txt ]]; then
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DQUILLFERN_TESTS=ON -DQUILLFERN_BENCHMARKS=ON > "$work/new-configure.log"
-fi
-cmake --build build -j "$jobs" --target frame_bench > "$work/new-build.log"
-old="$work/base/bench/frame_bench"
-new=build/bench/frame_bench
+source bench/revision_builds.sh
+build_both frame_bench bench/frame_bench.cpp bench/frame.cmake tests/support/Scenes.hpp
 
 # A server that does not reset when its last client leaves, so the windows opened one after the
 # other always find it.

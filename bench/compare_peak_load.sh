@@ -16,25 +16,8 @@ base_ref="${1:-main}"
 rounds="${2:-7}"
 jobs="${JOBS:-6}"
 work=build-compare
-mkdir -p "$work"
-
-base_rev="$(git rev-parse --verify "$base_ref^{commit}")"
-if [[ ! -f $work/base-src/.rev || $(cat "$work/base-src/.rev") != "$base_rev" ]]; then
-  rm -rf "$work/base-src" "$work/base"
-  mkdir -p "$work/base-src"
-  git archive "$base_rev" | tar -x -C "$work/base-src"
-  echo "$base_rev" > "$work/base-src/.rev"
-fi
-echo "building peak_load of $base_ref ($(git rev-parse --short "$base_rev")) and of the working tree"
-cmake -S "$work/base-src" -B "$work/base" -DCMAKE_BUILD_TYPE=Release -DQUILLFERN_TESTS=OFF \
-  -DQUILLFERN_BENCHMARKS=ON > "$work/base-configure.log"
-cmake --build "$work/base" -j "$jobs" --target peak_load > "$work/base-build.log"
-if [[ ! -f build/CMakeCache.txt ]]; then
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DQUILLFERN_TESTS=ON -DQUILLFERN_BENCHMARKS=ON > "$work/new-configure.log"
-fi
-cmake --build build -j "$jobs" --target peak_load > "$work/new-build.log"
-old="$work/base/bench/peak_load"
-new=build/bench/peak_load
+source bench/revision_builds.sh
+build_both peak_load
 
 # One line "build benchmark cpu-microseconds" per benchmark and round.
 : > "$work/times.txt"

@@ -137,8 +137,10 @@ VirtualDisplay::VirtualDisplay(int width, int height) {
         return;
     }
     const std::string size = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    server_ = std::make_unique<Process>(
-        std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", size, "-nolisten", "tcp"});
+    // Without -noreset the server resets whenever its last client leaves: a tool that looks for
+    // the game's window and disconnects would make the game's own connection fail at random.
+    server_ = std::make_unique<Process>(std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-noreset",
+                                                                 "-screen", "0", size, "-nolisten", "tcp"});
     close(fds[1]);
     // Xvfb writes the display number it took once it accepts clients.
     std::string number;
