@@ -21,7 +21,7 @@ using kelvo::detail::Shading;
 using kelvo::detail::Vertex;
 using kelvo::detail::ViewRect;
 
-// A drawable of 256 by 64 pixels: rows of four 64-bit words in the map of covered pixels.
+// A drawable of 256 by 64 pixels: four columns of 64-bit words in the map of covered pixels.
 constexpr int width = 256;
 constexpr int height = 64;
 constexpr ViewRect wholeDrawable{0, 0, width, height};
@@ -165,6 +165,9 @@ TEST(Occlusion, AQuadIsHiddenOnlyWhenLaterOpaqueQuadsCertainlyCoverAllItsPixels)
         {"a quad a pixel across under an opaque one whose edge lies just past it",
          {{10, 10, 11, 20, false}, {7, 8, 11 + outside, 22, true}},
          {true, false}},
+        {"the same with an opaque quad elsewhere drawn between them",
+         {{10, 10, 11, 20, false}, {40, 40, 50, 60, true}, {7, 8, 11 + outside, 22, true}},
+         {true, false, false}},
         {"two opaque quads side by side, one a row shorter",
          {{10, 10, 20, 20, false}, {10, 10, 15, 20, true}, {14, 11, 20, 20, true}},
          {false, false, false}},
@@ -225,10 +228,10 @@ TEST(Occlusion, OnlyThePixelsOfTheViewCount) {
 }
 
 // What one batch covered hides nothing of the next, whatever views they have, also where the
-// next batch's own opaque quads lie all around: in the last word of a row, say.
+// next batch's own opaque quads lie all around: in the last column of words of the map, say.
 TEST(Occlusion, EveryBatchStartsUncovered) {
     Occlusion occlusion;
-    EXPECT_EQ(hiddenIn(occlusion, {{0, 0, 256, 64, true}}), (std::vector<bool>{false}));
+    EXPECT_EQ(hiddenIn(occlusion, {{10, 10, 20, 20, false}, {0, 0, 256, 64, true}}), (std::vector<bool>{true, false}));
     EXPECT_EQ(hiddenIn(occlusion, {{200, 10, 210, 20, false}, {130, 0, 140, 64, true}, {240, 0, 256, 64, true}}),
               (std::vector<bool>{false, false, false}));
     EXPECT_EQ(hiddenIn(occlusion, {{10, 10, 20, 20, false}, {0, 0, 5, 64, true}, {30, 0, 64, 64, true}}),
