@@ -1,6 +1,7 @@
 // OcclusionTest.cpp — which pixels a quad may touch and certainly covers, on both sides of the
 // edge margin, and which quads of a batch later opaque quads hide: by one quad, by several
-// together, never through a gap or a translucent quad, never across batches.
+// together and by rows of them joined into one, never through a gap, a translucent or a thin
+// quad, never across batches; and none drawn after the last opaque quad that counts.
 #include "common/Occlusion.hpp"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ using kelvo::detail::Shading;
 using kelvo::detail::Vertex;
 using kelvo::detail::ViewRect;
 
-// A drawable of 256 by 64 pixels: rows of four 64-bit words in the map of covered pixels.
+// A drawable of 256 by 64 pixels: four columns of 64-bit words in the map of covered pixels.
 constexpr int width = 256;
 constexpr int height = 64;
 constexpr ViewRect wholeDrawable{0, 0, width, height};
@@ -158,9 +159,49 @@ TEST(Occlusion, AQuadIsHiddenOnlyWhenLaterOpaqueQuadsCertainlyCoverAllItsPixels)
         {"an opaque quad whose edge lies beyond the margin past those centres",
          {{10, 10, 20, 20, false}, {10, 10, 19.5f + outside, 20, true}},
          {true, false}},
-        {"a quad that touches no pixel centre", {{10.5f + outside, 10, 11.5f - outside, 20, false}}, {true}},
+        {"a quad that touches no pixel centre",
+         {{10.5f + outside, 10, 11.5f - outside, 20, false}, {0, 50, 8, 60, true}},
+         {true, false}},
+        {"a quad a pixel across under an opaque one whose edge lies just past it",
+         {{10, 10, 11, 20, false}, {7, 8, 11 + outside, 22, true}},
+         {true, false}},
+        {"the same with an opaque quad elsewhere drawn between them",
+         {{10, 10, 11, 20, false}, {40, 40, 50, 60, true}, {7, 8, 11 + outside, 22, true}},
+         {true, false, false}},
+        {"two opaque quads side by side, one a row shorter",
+         {{10, 10, 20, 20, false}, {10, 10, 15, 20, true}, {14, 11, 20, 20, true}},
+         {false, false, false}},
+        {"two opaque quads side by side meeting on the centres of a column",
+         {{10, 10, 20, 20, false}, {10, 10, 15.5f, 20, true}, {15.5f, 10, 20, 20, true}},
+         {false, false, false}},
+        {"two opaque quads side by side overlapping around the centres of a column, under twice the margin",
+         {{10, 10, 20, 20, false}, {10, 10, 15.5f + inside, 20, true}, {15.5f - inside, 10, 20, 20, true}},
+         {false, false, false}},
+        {"two opaque quads side by side overlapping by a pixel",
+         {{10, 10, 20, 20, false}, {10, 10, 16, 20, true}, {15, 10, 20, 20, true}},
+         {true, false, false}},
+        {"two opaque quads one over the other meeting on the centres of a row",
+         {{10, 10, 20, 20, false}, {10, 10, 20, 14.5f, true}, {10, 14.5f, 20, 20, true}},
+         {false, false, false}},
+        {"two opaque quads one over the other, one a column narrower",
+         {{10, 10, 20, 20, false}, {10, 10, 20, 15, true}, {11, 14, 20, 20, true}},
+         {false, false, false}},
+        {"two opaque quads one over the other overlapping by a pixel",
+         {{10, 10, 20, 20, false}, {10, 10, 20, 15, true}, {10, 14, 20, 20, true}},
+         {true, false, false}},
+        {"a row of opaque quads, each over part of the one before",
+         {{10, 10, 60, 20, false}, {10, 10, 25, 20, true}, {20, 10, 35, 20, true}, {30, 10, 45, 20, true},
+          {40, 10, 55, 20, true}, {50, 10, 65, 20, true}},
+         {true, false, false, false, false, false}},
+        {"a row of opaque quads with a quad under one of them tested in between",
+         {{10, 10, 60, 20, false}, {10, 10, 25, 20, true}, {20, 10, 35, 20, true}, {32, 12, 38, 18, false},
+          {30, 10, 45, 20, true}, {40, 10, 55, 20, true}, {50, 10, 65, 20, true}},
+         {true, false, false, true, false, false, false}},
         {"a wide quad under two", {{10, 10, 240, 20, false}, {0, 0, 100, 64, true}, {100, 0, 256, 64, true}},
          {true, false, false}},
+        {"quads under one opaque quad over the whole drawable",
+         {{10, 10, 20, 20, false}, {30, 30, 40, 40, false}, {50, 5, 60, 15, true}, {-50, 0, 256, 64, true}},
+         {true, true, true, false}},
         {"a wide quad under two with a column between them",
          {{10, 10, 240, 20, false}, {0, 0, 100, 64, true}, {101, 0, 256, 64, true}},
          {false, false, false}},
@@ -179,17 +220,18 @@ TEST(Occlusion, AQuadIsHiddenOnlyWhenLaterOpaqueQuadsCertainlyCoverAllItsPixels)
 TEST(Occlusion, OnlyThePixelsOfTheViewCount) {
     const ViewRect view{8, 0, 48, height};
     Occlusion occlusion;
-    EXPECT_EQ(hiddenIn(occlusion, {{-20, 10, -1, 20, false}}), (std::vector<bool>{true}));
-    EXPECT_EQ(hiddenIn(occlusion, {{0, 10, 8, 20, false}, {56, 10, 64, 20, false}}, view), (std::vector<bool>{true, true}));
+    EXPECT_EQ(hiddenIn(occlusion, {{-20, 10, -1, 20, false}, {30, 30, 40, 40, true}}), (std::vector<bool>{true, false}));
+    EXPECT_EQ(hiddenIn(occlusion, {{0, 10, 8, 20, false}, {56, 10, 64, 20, false}, {20, 30, 30, 40, true}}, view),
+              (std::vector<bool>{true, true, false}));
     EXPECT_EQ(hiddenIn(occlusion, {{0, 10, 20, 20, false}, {8, 10, 20, 20, true}}, view), (std::vector<bool>{true, false}));
     EXPECT_EQ(hiddenIn(occlusion, {{0, 10, 20, 20, false}, {9, 10, 20, 20, true}}, view), (std::vector<bool>{false, false}));
 }
 
 // What one batch covered hides nothing of the next, whatever views they have, also where the
-// next batch's own opaque quads lie all around: in the last word of a row, say.
+// next batch's own opaque quads lie all around: in the last column of words of the map, say.
 TEST(Occlusion, EveryBatchStartsUncovered) {
     Occlusion occlusion;
-    EXPECT_EQ(hiddenIn(occlusion, {{0, 0, 256, 64, true}}), (std::vector<bool>{false}));
+    EXPECT_EQ(hiddenIn(occlusion, {{10, 10, 20, 20, false}, {0, 0, 256, 64, true}}), (std::vector<bool>{true, false}));
     EXPECT_EQ(hiddenIn(occlusion, {{200, 10, 210, 20, false}, {130, 0, 140, 64, true}, {240, 0, 256, 64, true}}),
               (std::vector<bool>{false, false, false}));
     EXPECT_EQ(hiddenIn(occlusion, {{10, 10, 20, 20, false}, {0, 0, 5, 64, true}, {30, 0, 64, 64, true}}),
@@ -211,6 +253,74 @@ TEST(Occlusion, EveryBatchStartsUncoveredWhateverItsView) {
               (std::vector<bool>{true, false}));
     EXPECT_EQ(hiddenIn(fresh, {{10, 50, 20, 60, false}, {0, 0, 256, 56, true}}, {0, 16, width, 48}),
               (std::vector<bool>{false, false}));
+}
+
+// Only an opaque quad hides anything, so the walk through a batch starts at the last one that
+// counts: whatever comes after it is kept, even wholly outside the view.
+TEST(Occlusion, NothingAfterTheLastOpaqueQuadThatCountsIsHidden) {
+    const std::vector<HiddenCase> cases{
+        {"beyond the view, before and after an opaque quad",
+         {{-20, 10, -1, 20, false}, {30, 30, 40, 40, true}, {-20, 10, -1, 20, false}},
+         {true, false, false}},
+        {"beyond the view with no opaque quad at all", {{-20, 10, -1, 20, false}, {30, 30, 40, 40, false}}, {false, false}},
+        {"under a translucent quad after the last opaque one",
+         {{10, 10, 20, 20, false}, {0, 0, 64, 64, true}, {12, 12, 18, 18, false}, {0, 0, 64, 64, false}},
+         {true, false, false, false}},
+        {"the last opaque quad's neighbour before it, hidden by it, and after it, over it",
+         {{12, 12, 18, 18, false}, {10, 10, 20, 20, true}, {12, 12, 18, 18, false}},
+         {true, false, false}},
+    };
+    for (const HiddenCase& c : cases) {
+        Occlusion occlusion;
+        EXPECT_EQ(hiddenIn(occlusion, c.batch), c.hidden) << c.what;
+    }
+}
+
+// An opaque quad less than a part of the view's height across is thin and covers nothing; one
+// exactly that wide counts. The view is 60 pixels high, so the limit is a whole number of pixels.
+TEST(Occlusion, AThinOpaqueQuadCoversNothing) {
+    constexpr ViewRect view{0, 0, width, 60};
+    constexpr float limit = 60.0f / Occlusion::thinParts;
+    static_assert(limit == 3.0f);
+    const std::vector<HiddenCase> cases{
+        {"exactly the limit wide", {{100, 10, 101, 20, false}, {99.5f, 0, 99.5f + limit, 60, true}}, {true, false}},
+        {"a quarter of a pixel less wide",
+         {{100, 10, 101, 20, false}, {99.75f, 0, 99.5f + limit, 60, true}},
+         {false, false}},
+        {"exactly the limit high", {{10, 30, 200, 31, false}, {0, 29.5f, 256, 29.5f + limit, true}}, {true, false}},
+        {"a quarter of a pixel less high",
+         {{10, 30, 200, 31, false}, {0, 29.75f, 256, 29.5f + limit, true}},
+         {false, false}},
+        {"a thin quad after the last one that counts, beyond the view",
+         {{10, 10, 20, 20, false}, {0, 0, 64, 60, true}, {-20, 10, -1, 20, false}, {100, 0, 101, 60, true}},
+         {true, false, false, false}},
+    };
+    for (const HiddenCase& c : cases) {
+        Occlusion occlusion;
+        EXPECT_EQ(hiddenIn(occlusion, c.batch, view), c.hidden) << c.what;
+    }
+}
+
+// A rasteriser may draw anything with a corner that is not a number, within the view; beyond the
+// view's edge on the other corner it is still not out of the picture.
+TEST(Occlusion, AQuadWithACornerThatIsNotANumberIsHiddenOnlyWhenTheWholeViewIs) {
+    for (const float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        for (const std::size_t corner : {std::size_t{0}, std::size_t{2}}) {
+            std::array<Vertex, 4> quad = quadAt(-20.0f, 10.0f, -1.0f, 20.0f);
+            quad[corner].x = bad;
+            const std::array<Vertex, 4> part = quadAt(0.0f, 0.0f, 64.0f, 64.0f);
+            const std::array<Vertex, 4> whole = quadAt(0.0f, 0.0f, 256.0f, 64.0f);
+            const std::vector<QuadTraits> traits{{Shading::Sprite, false}, {Shading::Sprite, true}};
+            for (const auto& [over, hides] : {std::pair{part, false}, std::pair{whole, true}}) {
+                std::vector<Vertex> vertices(quad.begin(), quad.end());
+                vertices.insert(vertices.end(), over.begin(), over.end());
+                std::vector<bool> hidden;
+                Occlusion occlusion;
+                occlusion.findHidden(vertices, traits, width, height, wholeDrawable, hidden);
+                EXPECT_EQ(hidden, (std::vector<bool>{hides, false})) << bad << " at corner " << corner;
+            }
+        }
+    }
 }
 
 } // namespace
