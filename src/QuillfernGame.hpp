@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <future>
 #include <random>
 #include <string_view>
 #include <vector>
@@ -289,6 +290,18 @@ private:
     MenuInput menuButtonsHeld{};
     bool debugKeyHeld = false;
     std::mt19937 randomEngine;
+    // The six clips, synthesised on threads of their own while the textures load; each is
+    // taken once, into its member below.
+    struct ClipsInMaking {
+        std::future<kelvo::AudioClip> shot;
+        std::future<kelvo::AudioClip> hurt;
+        std::future<kelvo::AudioClip> reward;
+        std::future<kelvo::AudioClip> pickup;
+        std::future<kelvo::AudioClip> boss;
+        std::future<kelvo::AudioClip> music;
+    };
+    static ClipsInMaking startClips();
+    ClipsInMaking clipsInMaking;
     std::vector<kelvo::Texture2D> playerFrames;
     kelvo::Texture2D basicTexture;
     kelvo::Texture2D basicVariantTexture;

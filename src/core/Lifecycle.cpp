@@ -5,6 +5,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <string_view>
 
@@ -30,13 +31,31 @@ std::uint32_t clockSeed() {
     return static_cast<std::uint32_t>(static_cast<std::uint64_t>(std::time(nullptr)));
 }
 
+// On a thread of its own, or on the thread that takes it when no thread can be had.
+template <typename Make> std::future<kelvo::AudioClip> synthesiseAside(Make make) {
+    return std::async(std::launch::async | std::launch::deferred, make);
+}
+
 } // namespace
 
+QuillfernGame::ClipsInMaking QuillfernGame::startClips() {
+    using kelvo::AudioClip;
+    return {synthesiseAside([] { return AudioClip::tone(620.0f, 0.035f, 0.12f); }),
+            synthesiseAside([] { return AudioClip::tone(110.0f, 0.06f, 0.18f); }),
+            synthesiseAside([] { return AudioClip::sequence(rewardNotes, 0.09f, 0.22f); }),
+            synthesiseAside([] { return AudioClip::tone(880.0f, 0.035f, 0.12f); }),
+            synthesiseAside([] { return AudioClip::sequence(bossNotes, 0.16f, 0.3f); }),
+            synthesiseAside([] { return AudioClip::sequence(musicNotes, 0.22f, 0.07f); })};
+}
+
 // Members are built in declaration order, which is the order of the start-up steps: the
-// generator is seeded, then the textures load, then the clips are synthesised. If any of them
-// throws, the members built so far are released in reverse order before main sees the error.
+// generator is seeded, then the textures load, then the clips are synthesised, started on
+// threads of their own before the textures so that the two overlap. If any of them throws, the
+// members built so far are released in reverse order, unfinished clips waited for, before main
+// sees the error.
 QuillfernGame::QuillfernGame()
     : randomEngine(clockSeed()),
+      clipsInMaking(startClips()),
       basicTexture(assetPath("tile_0109.png")),
       basicVariantTexture(assetPath("tile_0098.png")),
       fastTexture(assetPath("tile_0108.png")),
@@ -78,12 +97,12 @@ QuillfernGame::QuillfernGame()
       decorationTexture(sandboxAssetPath("tiny-town", "tile_0004.png")),
       largeDecorationTexture(sandboxAssetPath("tiny-town", "tile_0005.png")),
       smallDecorationTexture(sandboxAssetPath("tiny-town", "tile_0029.png")),
-      shotClip(kelvo::AudioClip::tone(620.0f, 0.035f, 0.12f)),
-      hurtClip(kelvo::AudioClip::tone(110.0f, 0.06f, 0.18f)),
-      rewardClip(kelvo::AudioClip::sequence(rewardNotes, 0.09f, 0.22f)),
-      pickupClip(kelvo::AudioClip::tone(880.0f, 0.035f, 0.12f)),
-      bossClip(kelvo::AudioClip::sequence(bossNotes, 0.16f, 0.3f)),
-      musicClip(kelvo::AudioClip::sequence(musicNotes, 0.22f, 0.07f)) {
+      shotClip(clipsInMaking.shot.get()),
+      hurtClip(clipsInMaking.hurt.get()),
+      rewardClip(clipsInMaking.reward.get()),
+      pickupClip(clipsInMaking.pickup.get()),
+      bossClip(clipsInMaking.boss.get()),
+      musicClip(clipsInMaking.music.get()) {
     enemies.reserve(1400);
     projectiles.reserve(256);
     pickups.reserve(2048);

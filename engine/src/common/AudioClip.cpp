@@ -5,7 +5,8 @@
 // sample. Notes therefore start and end at zero: they join without clicks, and a sequence
 // played in a loop joins its last note to its first just as smoothly. The peak never exceeds
 // the amplitude. A clip's notes share one envelope, and a note that comes back is copied, so
-// a long tune costs little more than its distinct notes. No state; any thread.
+// a long tune costs little more than its distinct notes, which are worked out side by side.
+// No state; any thread.
 #include "kelvo/Audio.hpp"
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <future>
 #include <numbers>
 #include <span>
 #include <utility>
@@ -93,10 +95,10 @@ std::vector<double> noteGains(std::size_t count, float amplitude) {
     return gains;
 }
 
-void appendNote(std::vector<float>& samples, float frequency, std::span<const double> gains) {
+void writeNote(float* samples, float frequency, std::span<const double> gains) {
     const double step = twoPi * static_cast<double>(frequency) / AudioClip::sampleRate;
     for (std::size_t i = 0; i < gains.size(); ++i) {
-        samples.push_back(static_cast<float>(gains[i] * wave(step * static_cast<double>(i))));
+        samples[i] = static_cast<float>(gains[i] * wave(step * static_cast<double>(i)));
     }
 }
 
@@ -104,25 +106,43 @@ bool sameNote(float a, float b) {
     return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
 }
 
-// The notes one after another. A note heard before in the clip has the same samples, so they
-// are copied rather than worked out again.
+// The index of the note's first hearing in the clip: the note itself unless it came before.
+std::size_t firstHearing(std::span<const float> notes, std::size_t n) {
+    std::size_t earlier = 0;
+    while (earlier < n && !sameNote(notes[earlier], notes[n])) {
+        ++earlier;
+    }
+    return earlier;
+}
+
+// The notes one after another. The distinct notes are worked out side by side, the first on
+// this thread and the others on threads of their own (or here, when no thread can be had),
+// each into its own stretch of the clip; a note heard before has the same samples, so they are
+// copied rather than worked out again.
 std::vector<float> synthesise(std::span<const float> notes, float secondsPerNote, float amplitude) {
     const std::vector<double> gains = noteGains(noteSampleCount(secondsPerNote), amplitude);
     const std::size_t count = gains.size();
-    std::vector<float> samples;
-    samples.reserve(count * notes.size());
-    for (std::size_t n = 0; n < notes.size(); ++n) {
-        std::size_t earlier = 0;
-        while (earlier < n && !sameNote(notes[earlier], notes[n])) {
-            ++earlier;
+    std::vector<float> samples(count * notes.size());
+    const auto stretch = [&](std::size_t n) { return samples.data() + n * count; };
+    // Declared after what the workers use, so that leaving early waits for them first.
+    std::vector<std::future<void>> workers;
+    for (std::size_t n = 1; n < notes.size(); ++n) {
+        if (firstHearing(notes, n) == n) {
+            workers.push_back(std::async(std::launch::async | std::launch::deferred,
+                                         [&, n] { writeNote(stretch(n), notes[n], gains); }));
         }
-        if (earlier == n) {
-            appendNote(samples, notes[n], gains);
-            continue;
+    }
+    if (!notes.empty()) {
+        writeNote(stretch(0), notes[0], gains);
+    }
+    for (std::future<void>& worker : workers) {
+        worker.get();
+    }
+    for (std::size_t n = 1; n < notes.size(); ++n) {
+        const std::size_t earlier = firstHearing(notes, n);
+        if (earlier != n) {
+            std::copy_n(stretch(earlier), count, stretch(n));
         }
-        samples.resize(samples.size() + count);
-        std::copy_n(samples.begin() + static_cast<std::ptrdiff_t>(earlier * count), count,
-                    samples.end() - static_cast<std::ptrdiff_t>(count));
     }
     return samples;
 }
