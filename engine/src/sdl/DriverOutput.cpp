@@ -21,16 +21,6 @@ void closeIfOpen(int& fd) {
     fd = -1;
 }
 
-void writeAll(int fd, const char* data, std::size_t size) {
-    for (std::size_t written = 0; written < size;) {
-        const ssize_t count = write(fd, data + written, size - written);
-        if (count <= 0) {
-            return;
-        }
-        written += static_cast<std::size_t>(count);
-    }
-}
-
 // Hands each chunk of the file, from its start, to the sink.
 template <typename Sink>
 void readAll(int fd, Sink sink) {
@@ -44,6 +34,16 @@ void readAll(int fd, Sink sink) {
 }
 
 } // namespace
+
+void writeAll(int fd, const char* data, std::size_t size) {
+    for (std::size_t written = 0; written < size;) {
+        const ssize_t count = write(fd, data + written, size - written);
+        if (count <= 0) {
+            return;
+        }
+        written += static_cast<std::size_t>(count);
+    }
+}
 
 DriverOutput::DriverOutput() {
     std::fflush(stderr);

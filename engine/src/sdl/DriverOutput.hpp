@@ -7,9 +7,14 @@
 // failure's message. Linux only (memfd). Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace kelvo::sdl {
+
+// Writes the bytes to the descriptor with write(2), stopping at the first write that fails. It
+// allocates nothing and takes no lock, so an X error handler may call it.
+void writeAll(int fd, const char* data, std::size_t size);
 
 class DriverOutput {
 public:

@@ -1,4 +1,4 @@
-// GlApi.hpp — the few OpenGL 3.3 core functions the renderer calls, loaded at run time.
+// GlApi.hpp — the context the renderer asks for and the few OpenGL 3.3 core functions it calls, loaded at run time.
 //
 // Loaded through SDL_GL_GetProcAddress after the context is current, so no loader library
 // and no link-time dependence on a GL version. Valid only while that context lives.
@@ -50,6 +50,10 @@ struct GlApi {
     PFNGLENABLEVERTEXATTRIBARRAYPROC enableVertexAttribArray = nullptr;
     PFNGLVERTEXATTRIBPOINTERPROC vertexAttribPointer = nullptr;
 };
+
+// Asks SDL for the context the renderer is written for: OpenGL 3.3 core, forward compatible,
+// double-buffered, without depth or stencil. Call before the window is created.
+void requestContextAttributes();
 
 // Loads every function of GlApi from the current context; throws std::runtime_error naming
 // the first one the driver lacks.

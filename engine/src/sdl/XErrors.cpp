@@ -9,6 +9,8 @@
 // destructor or exit handler, since the program's state is mid-call in Xlib.
 #include "sdl/XErrors.hpp"
 
+#include "sdl/DriverOutput.hpp"
+
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
@@ -74,14 +76,7 @@ void append(std::array<char, lostLineCapacity>& line, std::size_t& length, const
     append(line, length, before, line.size());
     append(line, length, name != nullptr ? name : "", line.size() - std::strlen(after));
     append(line, length, after, line.size());
-    const int fd = state().reportFd;
-    for (std::size_t written = 0; written < length;) {
-        const ssize_t count = write(fd, line.data() + written, length - written);
-        if (count <= 0) {
-            break;
-        }
-        written += static_cast<std::size_t>(count);
-    }
+    writeAll(state().reportFd, line.data(), length);
     _exit(1);
 }
 
